@@ -1,0 +1,95 @@
+#include "common/Module1.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "common/Text.h"
+
+namespace pv {
+
+namespace fs = std::filesystem;
+
+Module1::Module1(Runtime& runtime) : rt(runtime), state_(0x9E3779B97F4A7C15ULL) {}
+
+std::string Module1::QueryCountText() const {
+  return QueryCount ? std::to_string(*QueryCount) : std::string();
+}
+
+void Module1::ShowHelp(const std::string& msg) {
+  rt.MsgBox(msg, MsgButtons::OK, MsgIcon::Information, "Help", MsgResult::OK);
+}
+
+bool Module1::FileExists(const std::string& path) const {
+  // Ordinary files only: folders and hidden files (a name beginning with ".") are not found.
+  std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name[0] == '.') return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return S_ISREG(st.st_mode);
+}
+
+long long Module1::RandomUpTo(double n) {
+  // Mix the clock into the state (no restart of the sequence), then step a splitmix64 generator.
+  double clock = rt.SecondsSinceMidnight();
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &clock, sizeof bits);
+  state_ ^= bits * 0xBF58476D1CE4E5B9ULL;
+  state_ += 0x9E3779B97F4A7C15ULL;
+  std::uint64_t z = state_;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  float r = static_cast<float>(z >> 40) * (1.0f / 16777216.0f);  // 0 <= r < 1, single precision
+  return static_cast<long long>(std::floor(n * static_cast<double>(r) + 1.0));
+}
+
+long long Module1::RandomUpTo(const std::string& n) { return RandomUpTo(Val(n)); }
+
+void Module1::Pause(double seconds) {
+  if (!(seconds > 0)) return;
+  rt.wait(seconds);
+}
+
+void Module1::Pause(const std::string& seconds) { Pause(Val(seconds)); }
+
+void Module1::ConfirmExit(bool& cancel) {
+  MsgResult r = rt.MsgBox("Are you wish you wish to exit?", MsgButtons::YesNo, MsgIcon::None,
+                          "Exit This Software?", MsgResult::Yes);
+  if (r == MsgResult::Yes) {
+    rt.End();
+    return;
+  }
+  cancel = true;
+}
+
+std::string Module1::ProgramFolder() const { return rt.programFolder(); }
+
+std::string Module1::ProjectFolder() const {
+  std::string base = rt.programFolder();
+  const std::string& name = ProjectName;
+  // Only a plain folder name designates a project folder inside the program folder.
+  bool plain = !name.empty() && name != "." && name != ".." &&
+               name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+               name.find('\0') == std::string::npos;
+  if (!plain) throw std::invalid_argument("not a project name: " + name);
+  std::error_code ec;
+  if (fs::is_directory(base + "/" + name, ec)) return base + "/" + name;
+  std::string found;
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    std::error_code ec2;
+    if (EqualsIgnoringCase(n, name) && it->is_directory(ec2) && (found.empty() || n < found))
+      found = n;
+  }
+  return base + "/" + (found.empty() ? name : found);
+}
+
+std::string Module1::ProjectFile(const std::string& name) const {
+  return ProjectFolder() + "/" + name;
+}
+
+}  // namespace pv

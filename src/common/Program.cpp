@@ -1,0 +1,11 @@
+#include "common/Program.h"
+
+#include "workspace/Welcome.h"
+
+namespace pv {
+
+void Program::Start() {
+  rt.dispatch([this] { forms.Welcome().Load(); });
+}
+
+}  // namespace pv

@@ -1,0 +1,9 @@
+#include "report/Report.h"
+
+#include "common/Program.h"
+
+namespace pv {
+
+Report::Report(Program& program) : Form(program, "Report") {}
+
+}  // namespace pv

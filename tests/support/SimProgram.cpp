@@ -1,0 +1,71 @@
+#include "support/SimProgram.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Files.h"
+
+namespace pv::test {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  std::string tmpl = (fs::temp_directory_path() / "pvtest-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+void makeFolder(const std::string& path) { fs::create_directories(path); }
+
+SimProgram::SimProgram() {
+  sim = std::make_unique<SimRuntime>(folder.path());
+  sim->onUnexpectedBox = [](const BoxRecord& b) {
+    ADD_FAILURE() << "unexpected box \"" << b.title << "\": " << b.text;
+  };
+  sim->onFailure = [this](const std::string& what) { failures.push_back(what); };
+  program = std::make_unique<Program>(*sim);
+}
+
+SimProgram::~SimProgram() {
+  Files::setWriteFailure(nullptr);
+  program.reset();
+  EXPECT_EQ(sim->pendingAnswers(), 0u) << "answers prepared for boxes that never came";
+}
+
+const BoxRecord& SimProgram::lastBox() const {
+  if (sim->boxes.empty()) throw std::runtime_error("no box was shown");
+  return sim->boxes.back();
+}
+
+}  // namespace pv::test

@@ -1,0 +1,115 @@
+// The shared procedures: RandomUpTo, Pause, FileExists, ConfirmExit.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/Text.h"
+#include "support/SimProgram.h"
+
+namespace pv::test {
+namespace {
+
+class Module1Test : public SimProgram {};
+
+TEST_F(Module1Test, RandomUpToBounds) {
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(m().RandomUpTo(1), 1);
+    EXPECT_EQ(m().RandomUpTo(0), 1);
+    EXPECT_EQ(m().RandomUpTo("abc"), 1);
+    long long neg = m().RandomUpTo(-1);
+    EXPECT_TRUE(neg == 0 || neg == 1) << neg;
+  }
+}
+
+TEST_F(Module1Test, RandomUpToVariesWithinOneTickAndCoversTheRange) {
+  std::set<long long> seen;
+  for (int i = 0; i < 500; ++i) {  // the virtual clock does not move: one tick
+    long long v = m().RandomUpTo(10);
+    ASSERT_GE(v, 1);
+    ASSERT_LE(v, 10);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST_F(Module1Test, PauseOfZeroOrLessProcessesNoEvent) {
+  int events = 0;
+  sim->after(0, [&] { ++events; });
+  run([&] {
+    m().Pause(0);
+    m().Pause(-1);
+    m().Pause("abc");
+  });
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(sim->now(), 0);
+  run([&] { m().Pause(0.1); });
+  EXPECT_EQ(events, 1);
+  EXPECT_NEAR(sim->now(), 0.1, 1e-9);
+}
+
+TEST(Module1Midnight, PauseAcrossMidnightEndsOnTime) {
+  TempFolder folder;
+  SimRuntime sim(folder.path(), 86400 - 0.5);
+  Program program(sim);
+  sim.dispatch([&] { program.module.Pause(1); });
+  EXPECT_NEAR(sim.now(), 1.0, 1e-9);
+  EXPECT_NEAR(sim.SecondsSinceMidnight(), 0.5, 1e-6);
+}
+
+TEST_F(Module1Test, FileExistsOnlyForOrdinaryFiles) {
+  writeFile(folder / "empty.dat", "");
+  writeFile(folder / ".hidden", "x");
+  makeFolder(folder / "dir");
+  struct Case {
+    std::string path;
+    bool exists;
+  } cases[] = {
+      {folder / "empty.dat", true},       {folder / ".hidden", false},
+      {folder / "dir", false},            {folder / "missing/x.dat", false},
+      {"/no-such-drive/x.dat", false},    {folder / "nothing.dat", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(m().FileExists(c.path), c.exists);
+  }
+}
+
+TEST_F(Module1Test, ConfirmExitNoKeepsEverythingYesEnds) {
+  bool cancel = false;
+  answer(MsgResult::No);
+  run([&] { m().ConfirmExit(cancel); });
+  EXPECT_TRUE(cancel);
+  EXPECT_FALSE(sim->ended());
+  const BoxRecord& box = lastBox();
+  EXPECT_EQ(box.text, "Are you wish you wish to exit?");
+  EXPECT_EQ(box.title, "Exit This Software?");
+  EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+  EXPECT_EQ(box.icon, MsgIcon::None);
+  EXPECT_EQ(box.defaultButton, MsgResult::Yes);
+  answer(MsgResult::Yes);
+  cancel = false;
+  run([&] { m().ConfirmExit(cancel); });
+  EXPECT_TRUE(sim->ended());
+}
+
+TEST(TextTest, NumericValues) {
+  struct Case {
+    const char* text;
+    double val;
+    std::optional<double> strict;
+  } cases[] = {
+      {"5", 5, 5},   {"7.9", 7.9, 7.9}, {"-4", -4, -4}, {" 20 ", 20, 20},
+      {"", 0, {}},   {"abc", 0, {}},    {"12abc", 12, {}}, {"1e", 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(Val(c.text), c.val);
+    EXPECT_EQ(ParseNumber(c.text), c.strict);
+  }
+  EXPECT_EQ(ZeroPad(12, 4), "0012");
+  EXPECT_EQ(ZeroPad(12345, 4), "12345");
+  EXPECT_EQ(FirstUpperRestLower("gamma SITE"), "Gamma site");
+}
+
+}  // namespace
+}  // namespace pv::test
