@@ -35,3 +35,8 @@ if(PV_BENCH)
     target_link_libraries(${n} PRIVATE pv_windows pv_qt Qt6::Network)
   endforeach()
 endif()
+
+# The report pictures, made from their sources into the program folder.
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/images.cmake)
+  include(${CMAKE_SOURCE_DIR}/cmake/images.cmake)
+endif()

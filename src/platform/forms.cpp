@@ -446,9 +446,9 @@ void Window::addControl(Control& c) {
 }
 
 void Window::removeControl(Control& c) {
-  auto it = std::find(controls_.begin(), controls_.end(), &c);
-  if (it == controls_.end()) return;
-  controls_.erase(it);
+  auto it = std::find(controls_.rbegin(), controls_.rend(), &c);
+  if (it == controls_.rend()) return;
+  controls_.erase(std::next(it).base());
   if (loaded_) rt_.controlRemoved(c);
 }
 

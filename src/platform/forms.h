@@ -312,6 +312,12 @@ template <class T>
 class ControlArray {
  public:
   explicit ControlArray(std::unique_ptr<T> first) { elems_.push_back(std::move(first)); elems_[0]->setIndex(0); }
+  // Elements go in reverse order of their making, so each leaves its window's list from the end.
+  ~ControlArray() {
+    while (!elems_.empty()) elems_.pop_back();
+  }
+  ControlArray(const ControlArray&) = delete;
+  ControlArray& operator=(const ControlArray&) = delete;
   bool exists(int k) const { return k >= 0 && k < static_cast<int>(elems_.size()) && elems_[k]; }
   T& operator()(int k) const {
     if (!exists(k)) throw std::out_of_range("control array element " + std::to_string(k));
