@@ -4,6 +4,9 @@ set(CMAKE_AUTOMOC ON)
 
 file(GLOB PV_QT_SRC CONFIGURE_DEPENDS src/platform/qt/*.cpp src/platform/qt/*.h)
 file(GLOB PV_ASSETS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} assets/*.svg)
+if(NOT PV_QT_SRC)
+  return()
+endif()
 add_library(pv_qt STATIC ${PV_QT_SRC})
 target_link_libraries(pv_qt PUBLIC pv_platform
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Svg Qt6::WebEngineCore Qt6::WebEngineWidgets)
