@@ -82,21 +82,37 @@ void Menu::FillProjectList(bool atLoad) {
   if (atLoad && List1.ListCount() > 0) List1.setListIndex(0);
 }
 
-void Menu::List1_Click() { Command2.setEnabled(true); }
+void Menu::List1_Click() {
+  Command2.setEnabled(true);
+}
 
-void Menu::Image2_Click() { CreateProject(); }
-void Menu::Label1_Click() { CreateProject(); }
-void Menu::Image3_Click() { LoadProject(); }
-void Menu::Label2_Click() { LoadProject(); }
-void Menu::Image5_Click() { LoadProject(); }
-void Menu::Command2_Click() { DeleteProject(); }
+void Menu::Image2_Click() {
+  CreateProject();
+}
+void Menu::Label1_Click() {
+  CreateProject();
+}
+void Menu::Image3_Click() {
+  LoadProject();
+}
+void Menu::Label2_Click() {
+  LoadProject();
+}
+void Menu::Image5_Click() {
+  LoadProject();
+}
+void Menu::Command2_Click() {
+  DeleteProject();
+}
 
 void Menu::Image4_Click() {
   forms.Welcome().Show();
   Hide();
 }
 
-void Menu::Command1_Click() { forms.TOS().Show(); }
+void Menu::Command1_Click() {
+  forms.TOS().Show();
+}
 
 void Menu::Image6_Click() {
   m.ShowHelp(
@@ -161,9 +177,9 @@ void Menu::DeleteProject() {
   try {
     if (List1.ListIndex() >= 0) {
       std::string name = List1.List(List1.ListIndex());
-      MsgResult answer = rt.MsgBox(
-          "Would you like to delete the following project?\r\nProject Name: " + name,
-          MsgButtons::YesNo, MsgIcon::None, "Delete Project", MsgResult::Yes);
+      MsgResult answer =
+          rt.MsgBox("Would you like to delete the following project?\r\nProject Name: " + name,
+                    MsgButtons::YesNo, MsgIcon::None, "Delete Project", MsgResult::Yes);
       if (answer == MsgResult::Yes) {
         std::string folder = m.ProjectFolderOf(name);
         requireRealFolder(folder);

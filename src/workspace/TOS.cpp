@@ -51,6 +51,8 @@ TOS::TOS(Program& program) : Form(program, "TOS") {
   Command1.Click = [this] { Command1_Click(); };
 }
 
-void TOS::Command1_Click() { Unload(); }
+void TOS::Command1_Click() {
+  Unload();
+}
 
 }  // namespace pv

@@ -23,6 +23,8 @@ void Welcome::Image4_Click() {
   Hide();
 }
 
-void Welcome::Image5_Click() { Image4_Click(); }
+void Welcome::Image5_Click() {
+  Image4_Click();
+}
 
 }  // namespace pv

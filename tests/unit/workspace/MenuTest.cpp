@@ -1,10 +1,9 @@
 // The main menu: the project list, Create, Load, Delete and the help icons.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -104,8 +103,8 @@ TEST_F(MenuTest, CreateRefusesNamesThatAreNotOneNewFolderAndCreatesNothing) {
   m().ProjectName = "before";
   const auto before = entries(folder.path());
   const auto parentBefore = entries(fs::path(folder.path()).parent_path().string());
-  const char* names[] = {"NewSite", "NEWSITE", ".HIDDEN", "a/b", "a\\b", ".", "..",
-                         "../escape", "sub/", "/abs"};
+  const char* names[] = {"NewSite", "NEWSITE", ".HIDDEN",   "a/b",  "a\\b",
+                         ".",       "..",      "../escape", "sub/", "/abs"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     sim->boxes.clear();
