@@ -29,3 +29,13 @@ endforeach()
 add_custom_target(pv_report_images ALL DEPENDS ${PV_REPORT_IMAGES_OUT})
 # The program folder is complete only with them: whatever builds the starter data builds these.
 add_dependencies(pv_data pv_report_images)
+
+# The skin's pictures and the tool, checked by a test of their own.
+add_executable(test_pictures ${CMAKE_SOURCE_DIR}/tools/make_images/pictures_test.cpp)
+target_link_libraries(test_pictures PRIVATE Qt6::Gui Qt6::Svg GTest::gtest)
+target_compile_definitions(test_pictures PRIVATE
+  PV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PV_PROGRAM_DIR="${PV_PROGRAM_DIR}"
+  PV_MAKE_IMAGES="$<TARGET_FILE:make_images>")
+add_dependencies(test_pictures pv_report_images)
+gtest_discover_tests(test_pictures DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS unit ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
