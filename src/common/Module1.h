@@ -39,6 +39,8 @@ class Module1 {
   // name equals ProjectName ignoring case (an exact match first), or the name as it stands.
   std::string ProgramFolder() const;
   std::string ProjectFolder() const;
+  // The same for any project name (a running engine keeps reading the project it started with).
+  std::string ProjectFolderOf(const std::string& name) const;
   // A file of the current project ("dom.dat", "a3.dat").
   std::string ProjectFile(const std::string& name) const;
 
