@@ -4,6 +4,10 @@ set(CMAKE_AUTOMOC ON)
 
 file(GLOB PV_QT_SRC CONFIGURE_DEPENDS src/platform/qt/*.cpp src/platform/qt/*.h)
 file(GLOB PV_ASSETS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} assets/*.svg)
+# The report pictures, made from their sources into the program folder; they need no backend.
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/images.cmake)
+  include(${CMAKE_SOURCE_DIR}/cmake/images.cmake)
+endif()
 if(NOT PV_QT_SRC)
   return()
 endif()
@@ -37,9 +41,4 @@ if(PV_BENCH)
     add_executable(${n} ${f})
     target_link_libraries(${n} PRIVATE pv_windows pv_qt Qt6::Network)
   endforeach()
-endif()
-
-# The report pictures, made from their sources into the program folder.
-if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/images.cmake)
-  include(${CMAKE_SOURCE_DIR}/cmake/images.cmake)
 endif()

@@ -68,9 +68,10 @@ void Module1::ConfirmExit(bool& cancel) {
 
 std::string Module1::ProgramFolder() const { return rt.programFolder(); }
 
-std::string Module1::ProjectFolder() const {
+std::string Module1::ProjectFolder() const { return ProjectFolderOf(ProjectName); }
+
+std::string Module1::ProjectFolderOf(const std::string& name) const {
   std::string base = rt.programFolder();
-  const std::string& name = ProjectName;
   // Only a plain folder name designates a project folder inside the program folder.
   bool plain = !name.empty() && name != "." && name != ".." &&
                name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&

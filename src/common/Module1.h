@@ -39,6 +39,9 @@ class Module1 {
   // name equals ProjectName ignoring case (an exact match first), or the name as it stands.
   std::string ProgramFolder() const;
   std::string ProjectFolder() const;
+  // The folder that a project name designates, by the same rule; throws for a name that is not
+  // one plain folder name.
+  std::string ProjectFolderOf(const std::string& name) const;
   // A file of the current project ("dom.dat", "a3.dat").
   std::string ProjectFile(const std::string& name) const;
 

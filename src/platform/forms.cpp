@@ -344,12 +344,16 @@ void Timer::setTimerEnabled(bool e) {
 
 void Timer::tick() {
   if (!timerEnabled_ || running_ || !window().loaded() || runtime().ended()) return;
-  running_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{running_};
-  runtime().dispatch([this] { if (OnTimer) OnTimer(); });
+  // The flag is reset inside the handler's dispatch: once the outermost dispatch returns, a
+  // window unloaded meanwhile (this timer with it) may already be freed.
+  runtime().dispatch([this] {
+    running_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{running_};
+    if (OnTimer) OnTimer();
+  });
 }
 
 // ---- RichText ----

@@ -4,11 +4,15 @@
 
 namespace pv {
 
+// The report viewer: a sizable window whose browser fills it, less fixed margins.
 class ReportView : public Form {
  public:
   explicit ReportView(Program& program);
 
   WebBrowser Web{*this, "Web", {120, 120, 5175, 3855}};
+
+  // Sizes the browser to the window's outer size, less the margins, never below 0.
+  void FormResize();
 };
 
 }  // namespace pv

@@ -1,9 +1,74 @@
 #include "setup/SearchEngines.h"
 
+#include "common/Lines.h"
 #include "common/Program.h"
+#include "engine/Operating.h"
+#include "setup/Keywords.h"
 
 namespace pv {
 
-SearchEngines::SearchEngines(Program& program) : Form(program, "SearchEngines") {}
+namespace {
+
+constexpr long long kMaxRecordsPerFile = 20001;
+
+}  // namespace
+
+SearchEngines::SearchEngines(Program& program) : Form(program, "SearchEngines") {
+  Form_Load = [this] {
+    setCaption(m.ProgramTitle);
+    for (Kind& k : kinds_) k.files.setPath(m.ProgramFolder());
+  };
+  Form_Unload = [this](bool& cancel) { m.ConfirmExit(cancel); };
+  Image3.Click = [this] { Image3_Click(); };
+  Image9.Click = [this] { Image9_Click(); };
+  auto help = [this](Picture& icon, const char* text) {
+    icon.Click = [this, text] { m.ShowHelp(text); };
+  };
+  help(Image6,
+       "Our software uses databases to keep the search engine list updated.  We have broken down "
+       "our database types into the four types below.");
+  help(Image4,
+       "These are the major search engines.  For example Yahoo, Goggle, Altavista are in this "
+       "database.");
+  help(Image5,
+       "This database holds all the secondary search engines that suit this technique.  One of "
+       "them is mojeek.com, for example.");
+  help(Image7,
+       "Any expansion database we sell will be in these databases.  If you purchase a database "
+       "from us then be sure to include these databases in your promotion.");
+  help(Image8,
+       "These databases are made up of sites that are not search engines.  Using the same "
+       "technology you can build up your link popularity by including these databases.  For more "
+       "information see our webpage.");
+}
+
+void SearchEngines::ProcessCount() {
+  SplitLines(URLBOX.Text(), kMaxRecordsPerFile, true,
+             [this](std::string_view line) { List1.AddItem(std::string(line)); });
+  URLBOX.setText("");
+}
+
+void SearchEngines::Image3_Click() {
+  Image3.setMousePointer(Pointer::Hourglass);
+  List1.Clear();
+  // Setting the pattern lists the folder afresh, so files added or removed since count now.
+  for (Kind& k : kinds_)
+    if (k.box.value()) k.files.setPattern(k.pattern);
+  for (Kind& k : kinds_) {
+    if (!k.box.value()) continue;
+    for (int i = 0; i < k.files.ListCount(); ++i) {
+      URLBOX.LoadFile(m.ProgramFolder() + "/" + k.files.List(i));
+      ProcessCount();
+    }
+  }
+  forms.Operating().Show();
+  Hide();
+  Image3.setMousePointer(Pointer::Arrow);
+}
+
+void SearchEngines::Image9_Click() {
+  forms.Keywords().Present();
+  Hide();
+}
 
 }  // namespace pv
