@@ -19,9 +19,9 @@ class Domain : public Form {
   Picture Image4{*this, "Image4", {6720, 120, 1365, 615}, "btn_back"};
   Picture Image6{*this, "Image6", {3720, 3345, 240, 240}, "help"};
   Picture Image1{*this, "Image1", {0, 0, 3360, 945}, "title"};
-  Label Label1{*this, "Label1", {120, 240, 7695, 255}, "List of Domains You Wish To Promote"};
+  Label Label1{*this, "Label1", {3480, 360, 3135, 255}, "List of Domains You Wish To Promote"};
   Label Label3{*this, "Label3", {240, 1080, 2895, 495}, "Website Information", {9.75, true}};
-  Label Label5{*this, "Label5", {240, 1320, 3735, 495},
+  Label Label5{*this, "Label5", {240, 1320, 3735, 600},
                "Below type in the domain name to your website.  You may add mutliple domain "
                "names to this list."};
   Label Label4{*this, "Label4", {240, 1920, 3135, 255}, "Domain / URL List"};
