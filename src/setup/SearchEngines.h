@@ -13,11 +13,14 @@ class SearchEngines : public Form {
   Picture Image1{*this, "Image1", {0, 0, 3360, 945}, "title"};
   Picture Image2{*this, "Image2", {240, 1080, 720, 720}, "deco_engines"};
   Label Label1{*this, "Label1", {1440, 1320, 4815, 495}, "Search Engine Databases", {12, true}};
-  Label Label2{*this, "Label2", {5280, 1320, 2655, 1500},
+  Label Label2{*this,
+               "Label2",
+               {5280, 1320, 2655, 1500},
                "Each selection will add an extended list of search engines to your project.  We "
                "recommend you using all search engines but you have the ability to limit which "
                "engines you use.  "};
-  CheckBox Check1{*this, "Check1", {1440, 1920, 3480, 255}, "Include Major Search Engine Database", 1};
+  CheckBox Check1{
+      *this, "Check1", {1440, 1920, 3480, 255}, "Include Major Search Engine Database", 1};
   CheckBox Check2{*this, "Check2", {1440, 2280, 3480, 255}, "Include Tier 2 Search Engines", 1};
   CheckBox Check3{*this, "Check3", {1440, 2640, 3480, 255}, "Include All Extended Databases", 1};
   CheckBox Check4{*this, "Check4", {1440, 3000, 3480, 255}, "Include Site Link Extentions", 1};
