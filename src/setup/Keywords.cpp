@@ -30,7 +30,9 @@ Keywords::Keywords(Program& program) : Form(program, "Keywords") {
 }
 
 std::string Keywords::keywordFile(int position) const {
-  return m.ProjectFile("a" + std::to_string(position) + ".dat");
+  std::string name = "a";
+  name.append(std::to_string(position)).append(".dat");
+  return m.ProjectFile(name);
 }
 
 void Keywords::save(int position) {

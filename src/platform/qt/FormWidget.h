@@ -1,0 +1,32 @@
+#pragma once
+// The top-level widget of a window: its background colour and picture, and the close box,
+// resizes and activation reported as signals.
+
+#include <QWidget>
+
+namespace pv {
+
+class FormWidget : public QWidget {
+  Q_OBJECT
+ public:
+  FormWidget();
+  void setBackgroundPicture(const QString& name);
+  bool placed = false;  // placed on the screen at its first showing
+
+ signals:
+  void closeRequested();
+  void resized();
+  void activated();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  QString picture_;
+};
+
+}  // namespace pv

@@ -1,0 +1,44 @@
+#pragma once
+// One browser of a WebBrowser control: a view with a quiet page on the runtime's shared profile.
+// Its load events become the control's DocumentComplete, NavigateError and ProgressChange.
+
+#include <QObject>
+#include <QPointer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+#include "platform/runtime.h"
+
+namespace pv {
+
+class QtRuntime;
+class QuietPage;
+
+class QtBrowser : public QObject, public BrowserEngine {
+  Q_OBJECT
+ public:
+  QtBrowser(QtRuntime& rt, WebBrowser& control);
+  ~QtBrowser() override;
+
+  void navigate(const std::string& url) override;
+  // The view, made on first use; a child of the window's widget once that exists.
+  QWebEngineView* view();
+  // Deletes the page, then the view.
+  void releasePage();
+  void releaseView();
+  WebBrowser& control() { return control_; }
+
+ private:
+  void newPage();
+  void loadEnded(bool ok);
+
+  QtRuntime& rt_;
+  WebBrowser& control_;
+  QPointer<QWebEngineView> view_;
+  QPointer<QuietPage> page_;
+  bool released_ = false;
+  bool endReported_ = true;
+  std::uint64_t navigations_ = 0;
+};
+
+}  // namespace pv

@@ -1,0 +1,115 @@
+// The browser control over the real engine, against a server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+#include "LoopbackServer.h"
+#include "platform/qt/QtRuntime.h"
+
+namespace pv::test {
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+class Pool : public Window {
+ public:
+  explicit Pool(Runtime& rt)
+      : Window(rt, WindowDesign{.name = "Pool", .clientWidth = 4500, .clientHeight = 3000}) {}
+  // Below the client area, as the engine's pool is.
+  WebBrowser web{*this, "Web", {0, 4000, 3000, 2000}};
+};
+
+struct Events {
+  int complete = 0, error = 0;
+  std::vector<std::pair<int, int>> progress;
+};
+
+class BrowserTest : public ::testing::Test {
+ protected:
+  BrowserTest() {
+    rt.endHook = [] {};
+    pool.web.DocumentComplete = [this](int) { ++ev.complete; };
+    pool.web.NavigateError = [this](int) { ++ev.error; };
+    pool.web.ProgressChange = [this](int, int p, int max) { ev.progress.emplace_back(p, max); };
+    pool.Show();
+  }
+  bool ended() { return QTest::qWaitFor([&] { return ev.complete + ev.error > 0; }, kTimeoutMs); }
+  void navigate(const QString& url) { pool.web.Navigate2(url.toStdString()); }
+
+  LoopbackServer server;
+  QtRuntime rt;
+  Pool pool{rt};
+  Events ev;
+};
+
+TEST_F(BrowserTest, PageLoadReportsProgressThenDocumentComplete) {
+  server.route("/page", {200, "<html><body><p>results</p></body></html>"});
+  navigate(server.url("/page?q=a+b+example.com"));
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(ev.complete, 1);
+  EXPECT_EQ(ev.error, 0);
+  ASSERT_FALSE(ev.progress.empty());
+  for (auto [p, max] : ev.progress) {
+    EXPECT_EQ(max, 100);
+    EXPECT_GE(p, 0);
+    EXPECT_LE(p, 100);
+  }
+  EXPECT_EQ(ev.progress.back().first, 100);
+  EXPECT_EQ(server.requests.front(), "/page?q=a+b+example.com");
+  EXPECT_EQ(pool.web.locationURL(), server.url("/page?q=a+b+example.com").toStdString());
+}
+
+TEST_F(BrowserTest, FailuresReportNavigateError) {
+  server.route("/missing", {404, "<html>not here</html>"});
+  server.route("/broken", {500, "<html>server error</html>"});
+  server.route("/empty404", {404, ""});
+  const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort());
+  for (const QString& url : {refused, server.url("/missing"), server.url("/broken"),
+                             server.url("/empty404")}) {
+    SCOPED_TRACE(url.toStdString());
+    ev = {};
+    navigate(url);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(ev.error, 1);
+    EXPECT_EQ(ev.complete, 0);
+  }
+}
+
+TEST_F(BrowserTest, NewNavigationReplacesTheOneUnderWay) {
+  server.route("/slow", {200, "<html>slow</html>", 3000});
+  server.route("/fast", {200, "<html>fast</html>"});
+  navigate(server.url("/slow"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.empty(); }, kTimeoutMs));
+  navigate(server.url("/fast"));
+  ASSERT_TRUE(ended());
+  // The slow answer comes (or is dropped) later; nothing more is reported for it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.finished == 2; }, kTimeoutMs));
+  QTest::qWait(500);
+  EXPECT_EQ(ev.complete, 1);
+  EXPECT_EQ(ev.error, 0);
+}
+
+TEST_F(BrowserTest, AddressRefusedAtOnce) {
+  for (const char* url : {"http://exa mple.com/", "http://[::1/", "", "no scheme here"}) {
+    SCOPED_TRACE(url);
+    EXPECT_THROW(pool.web.Navigate2(url), std::invalid_argument);
+  }
+}
+
+TEST_F(BrowserTest, ScriptDialogsShowNothingAndNeverBlock) {
+  server.route("/dialogs", {200,
+                            "<html><body><script>alert('hello');"
+                            "var c = confirm('sure?'); var p = prompt('name?');"
+                            "location.href = '/after?c=' + c + '&p=' + p;</script></body></html>"});
+  server.route("/after", {200, "<html>after</html>"});
+  navigate(server.url("/dialogs"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 2; }, kTimeoutMs));
+  EXPECT_EQ(server.requests[1], "/after?c=false&p=null");
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && qobject_cast<QDialog*>(w)) << w->metaObject()->className();
+}
+
+}  // namespace
+}  // namespace pv::test
