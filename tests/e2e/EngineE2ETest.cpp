@@ -81,7 +81,8 @@ TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
   for (const QString& r : searches()) EXPECT_TRUE(query.match(r).hasMatch()) << r.toStdString();
 
   op.Image4.click();  // Stop: a dispatch that waits still sends, then nothing more
-  QTest::qWait(3500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
+  QTest::qWait(2000);  // its request reaches the server
   const auto sent = searches().size();
   QTest::qWait(3000);
   EXPECT_EQ(searches().size(), sent);
