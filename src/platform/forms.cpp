@@ -200,6 +200,15 @@ void ListBox::AddItem(std::string s) {
   changed(Prop::Items);
 }
 
+void ListBox::AddItems(std::vector<std::string> items) {
+  if (items_.empty())
+    items_ = std::move(items);
+  else
+    items_.insert(items_.end(), std::make_move_iterator(items.begin()),
+                  std::make_move_iterator(items.end()));
+  changed(Prop::Items);
+}
+
 void ListBox::RemoveItem(int i) {
   checkIndex(i, items_.size());
   items_.erase(items_.begin() + i);

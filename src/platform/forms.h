@@ -187,6 +187,8 @@ class ListBox : public Control {
   const std::string& List(int i) const;
   void setList(int i, std::string s);
   void AddItem(std::string s);
+  // Appends all of them with one change for the backend (a list read from a file).
+  void AddItems(std::vector<std::string> items);
   void RemoveItem(int i);
   void Clear();
   int ListIndex() const { return index_; }

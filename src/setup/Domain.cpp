@@ -54,8 +54,10 @@ void Domain::LoadDomainList() {
 }
 
 void Domain::ProcessCount() {
+  std::vector<std::string> items;
   SplitLines(DomLoader.Text(), kMaxDomains, false,
-             [this](std::string_view line) { Domains.AddItem(std::string(line)); });
+             [&items](std::string_view line) { items.emplace_back(line); });
+  Domains.AddItems(std::move(items));
   DomLoader.setText("");
 }
 

@@ -70,11 +70,9 @@ void Keywords::LoadProjectKeywords() {
   baseline_.clear();
   List2.Clear();
   List3.Clear();
-  const ListBox& domains = forms.Domain().Domains;
-  for (int i = 0; i < domains.ListCount(); ++i) {
-    List2.AddItem(domains.List(i));
-    List3.AddItem(domains.List(i));
-  }
+  const std::vector<std::string>& domains = forms.Domain().Domains.items();
+  List2.AddItems(domains);
+  List3.AddItems(domains);
   // With no domain there is nothing to edit and no file to write.
   bool any = List2.ListCount() > 0;
   KeyBox.setEnabled(any);

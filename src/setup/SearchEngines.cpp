@@ -43,8 +43,10 @@ SearchEngines::SearchEngines(Program& program) : Form(program, "SearchEngines") 
 }
 
 void SearchEngines::ProcessCount() {
+  std::vector<std::string> records;
   SplitLines(URLBOX.Text(), kMaxRecordsPerFile, true,
-             [this](std::string_view line) { List1.AddItem(std::string(line)); });
+             [&records](std::string_view line) { records.emplace_back(line); });
+  List1.AddItems(std::move(records));
   URLBOX.setText("");
 }
 
