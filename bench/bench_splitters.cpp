@@ -5,7 +5,6 @@
 // at before its limit (the domain and engine readers stop after 20,001 lines, the keyword
 // splitter after 10,001; the domain reader does not count empty lines toward its limit).
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -90,8 +89,10 @@ long long taken(long long lines, long long limit, bool sparse) {
 
 void setCounters(benchmark::State& state, long long lines, long long scanned) {
   using C = benchmark::Counter;
-  state.counters["per_line"] = C(static_cast<double>(lines), C::kIsIterationInvariantRate | C::kInvert);
-  state.counters["per_taken"] = C(static_cast<double>(scanned), C::kIsIterationInvariantRate | C::kInvert);
+  state.counters["per_line"] =
+      C(static_cast<double>(lines), C::kIsIterationInvariantRate | C::kInvert);
+  state.counters["per_taken"] =
+      C(static_cast<double>(scanned), C::kIsIterationInvariantRate | C::kInvert);
 }
 
 // ---- domain reader ----
@@ -117,10 +118,18 @@ void runDomain(benchmark::State& state, bool reference, bool sparse) {
   setCounters(state, lines, taken(lines, kDomainLimit, sparse));
 }
 
-void BM_DomainReader(benchmark::State& s) { runDomain(s, false, false); }
-void BM_DomainReaderEraseFront(benchmark::State& s) { runDomain(s, true, false); }
-void BM_DomainReaderSparse(benchmark::State& s) { runDomain(s, false, true); }
-void BM_DomainReaderSparseEraseFront(benchmark::State& s) { runDomain(s, true, true); }
+void BM_DomainReader(benchmark::State& s) {
+  runDomain(s, false, false);
+}
+void BM_DomainReaderEraseFront(benchmark::State& s) {
+  runDomain(s, true, false);
+}
+void BM_DomainReaderSparse(benchmark::State& s) {
+  runDomain(s, false, true);
+}
+void BM_DomainReaderSparseEraseFront(benchmark::State& s) {
+  runDomain(s, true, true);
+}
 
 // ---- engine-list reader ----
 
@@ -145,8 +154,12 @@ void runEngines(benchmark::State& state, bool reference) {
   setCounters(state, lines, taken(lines, kEngineLimit, false));
 }
 
-void BM_EngineReader(benchmark::State& s) { runEngines(s, false); }
-void BM_EngineReaderEraseFront(benchmark::State& s) { runEngines(s, true); }
+void BM_EngineReader(benchmark::State& s) {
+  runEngines(s, false);
+}
+void BM_EngineReaderEraseFront(benchmark::State& s) {
+  runEngines(s, true);
+}
 
 // ---- keyword splitter ----
 
@@ -161,15 +174,18 @@ void runKeywords(benchmark::State& state, bool reference) {
     if (reference)
       eraseFromFront(text, kKeywordLimit, true, [&](const std::string& s) { out.push_back(s); });
     else
-      pv::SplitLines(text, kKeywordLimit, true,
-                     [&](std::string_view s) { out.emplace_back(s); });
+      pv::SplitLines(text, kKeywordLimit, true, [&](std::string_view s) { out.emplace_back(s); });
     benchmark::DoNotOptimize(out.size());
   }
   setCounters(state, lines, taken(lines, kKeywordLimit, false));
 }
 
-void BM_KeywordSplitter(benchmark::State& s) { runKeywords(s, false); }
-void BM_KeywordSplitterEraseFront(benchmark::State& s) { runKeywords(s, true); }
+void BM_KeywordSplitter(benchmark::State& s) {
+  runKeywords(s, false);
+}
+void BM_KeywordSplitterEraseFront(benchmark::State& s) {
+  runKeywords(s, true);
+}
 
 #define SIZES ->Arg(2000)->Arg(20001)->Arg(80004)->Unit(benchmark::kMillisecond)
 

@@ -453,8 +453,9 @@ Window::~Window() {
   }
 }
 
-void Window::addControl(Control& c) {
-  controls_.push_back(&c);
+void Window::addControl(Control& c) { controls_.push_back(&c); }
+
+void Window::controlMade(Control& c) {
   if (loaded_) rt_.controlAdded(c);
 }
 

@@ -332,6 +332,7 @@ class ControlArray {
     if (k >= static_cast<int>(elems_.size())) elems_.resize(k + 1);
     elems_[k] = make(*elems_[0], k);
     elems_[k]->setIndex(k);
+    elems_[k]->window().controlMade(*elems_[k]);
     return *elems_[k];
   }
   // Highest index + 1.
@@ -395,7 +396,10 @@ class Window {
   std::function<void()> Activate;
 
   const std::vector<Control*>& controls() const { return controls_; }
+  // A control joins the window's list while it is being made; the backend hears of a control
+  // made at run time only once it is whole (controlMade), never from its base's constructor.
   void addControl(Control& c);
+  void controlMade(Control& c);
   void removeControl(Control& c);
 
  private:

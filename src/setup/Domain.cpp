@@ -37,7 +37,9 @@ Domain::Domain(Program& program) : Form(program, "Domain") {
   Image6.Click = [this] { Image6_Click(); };
 }
 
-void Domain::showCount() { Domaincount.setCaption("Domain(s): " + std::to_string(Domains.ListCount())); }
+void Domain::showCount() {
+  Domaincount.setCaption("Domain(s): " + std::to_string(Domains.ListCount()));
+}
 
 void Domain::LoadDomainList() {
   ++generation_;
@@ -116,6 +118,8 @@ void Domain::Image4_Click() {
   Hide();
 }
 
-void Domain::Image6_Click() { m.ShowHelp(kHelp); }
+void Domain::Image6_Click() {
+  m.ShowHelp(kHelp);
+}
 
 }  // namespace pv

@@ -19,21 +19,30 @@ class Domain : public Form {
   Picture Image4{*this, "Image4", {6720, 120, 1365, 615}, "btn_back"};
   Picture Image6{*this, "Image6", {3720, 3345, 240, 240}, "help"};
   Picture Image1{*this, "Image1", {0, 0, 3360, 945}, "title"};
-  Label Label1{*this, "Label1", {120, 240, 7695, 255}, "List of Domains You Wish To Promote"};
+  Label Label1{*this, "Label1", {3480, 360, 3135, 255}, "List of Domains You Wish To Promote"};
   Label Label3{*this, "Label3", {240, 1080, 2895, 495}, "Website Information", {9.75, true}};
-  Label Label5{*this, "Label5", {240, 1320, 3735, 495},
+  Label Label5{*this,
+               "Label5",
+               {240, 1320, 3735, 600},
                "Below type in the domain name to your website.  You may add mutliple domain "
                "names to this list."};
   Label Label4{*this, "Label4", {240, 1920, 3135, 255}, "Domain / URL List"};
   Label Label2{*this, "Label2", {240, 3360, 5415, 255}, "Add Domain (i.e. example.com)"};
-  Label Label7{*this, "Label7", {210, 3930, 1590, 1005},
+  Label Label7{*this,
+               "Label7",
+               {210, 3930, 1590, 1005},
                "To add a domain, type in the domain name above and press the ENTER key."};
-  Label Label6{*this, "Label6", {4560, 1320, 3495, 2055},
+  Label Label6{*this,
+               "Label6",
+               {4560, 1320, 3495, 2055},
                "On this screen you provide the domain name of your website.  This is the "
                "address to be promoted.  Each domain name added to the list will be visited "
                "and indexed by the search engines.  Double click a domain name to remove it."};
-  Label Label9{*this, "Label9", {4560, 2640, 2775, 255}, "Version Update 1.4 & Later", {8.25, true}};
-  Label Label8{*this, "Label8", {4560, 2880, 3375, 495},
+  Label Label9{
+      *this, "Label9", {4560, 2640, 2775, 255}, "Version Update 1.4 & Later", {8.25, true}};
+  Label Label8{*this,
+               "Label8",
+               {4560, 2880, 3375, 495},
                "This version is optimized to index individual pages as well as domains."};
 
   // Loads the current project's domain list (dom.dat) into Domains.

@@ -25,22 +25,24 @@ class Keywords : public Form {
   Picture Image7{*this, "Image7", {4680, 1080, 240, 240}, "help"};
   Picture Image1{*this, "Image1", {0, 0, 3360, 945}, "title"};
   Picture Image2{*this, "Image2", {7560, 120, 720, 720}, "deco_keywords"};
-  Label Label2{*this, "Label2", {120, 120, 2295, 255}, "Keywords"};
+  Label Label2{*this, "Label2", {3480, 360, 2295, 255}, "Keywords"};
   Label Label1{*this, "Label1", {120, 1080, 2175, 255}, "Your Website(s)", {8.25, true}};
   Label Label5{*this, "Label5", {2400, 1080, 2535, 255}, "Keywords"};
-  Label Label3{*this, "Label3", {5040, 1080, 3255, 615}, "Add Keywords For Each Website",
-               {9.75, true}};
-  Label Label4{*this, "Label4", {5040, 1560, 3012, 2292},
+  Label Label3{
+      *this, "Label3", {5040, 1080, 3255, 615}, "Add Keywords For Each Website", {9.75, true}};
+  Label Label4{*this,
+               "Label4",
+               {5040, 1560, 3012, 1680},
                "You must now type in keywords for each website/domain you have entered.  Select "
                "the domain in the list to the left and then, in the box below type in as many "
                "keywords as you would like to use.  Place one keyword on each line.  Do not use "
                "commas.  "};
-  Label Label6{*this, "Label6", {5040, 3000, 3120, 255}, " Example of Keyword Format",
-               {8.25, true}};
-  Shape Shape1{*this, "Shape1", {5040, 3240, 3135, 855}};
-  Label Label7{*this, "Label7", {5040, 3255, 2175, 255}, " KeywordOne"};
-  Label Label8{*this, "Label8", {5040, 3435, 2175, 255}, " KeywordTwo"};
-  Label Label9{*this, "Label9", {5040, 3630, 2175, 255}, " Best+Results+On+Phrases"};
+  Label Label6{
+      *this, "Label6", {5040, 3240, 3120, 255}, " Example of Keyword Format", {8.25, true}};
+  Shape Shape1{*this, "Shape1", {5040, 3480, 3135, 855}};
+  Label Label7{*this, "Label7", {5040, 3495, 3015, 255}, " KeywordOne"};
+  Label Label8{*this, "Label8", {5040, 3675, 3015, 255}, " KeywordTwo"};
+  Label Label9{*this, "Label9", {5040, 3870, 3015, 255}, " Best+Results+On+Phrases"};
 
   // Shows the window with the current project's domains: the first showing takes them through
   // Form_Load, every later one through LoadProjectKeywords before the window becomes visible.

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/Files.h"
 #include "SetupFixture.h"
+#include "platform/Files.h"
 #include "workspace/Menu.h"
 
 namespace pv::test {
@@ -27,11 +27,16 @@ TEST_F(DomainTest, EnterTestsOnlyThePrefix) {
     const char* typed;
     bool refused;
   } cases[] = {
-      {"WWW.example.com", true},      {"Http://example.com", true},
-      {"hTTp://WwW.example.com", true}, {" www.example.com", false},
-      {"https://example.com", false}, {"ftp://example.com", false},
-      {"www", false},                 {"http:/", false},
-      {"   ", false},                 {"Example.com/Page One", false},
+      {"WWW.example.com", true},
+      {"Http://example.com", true},
+      {"hTTp://WwW.example.com", true},
+      {" www.example.com", false},
+      {"https://example.com", false},
+      {"ftp://example.com", false},
+      {"www", false},
+      {"http:/", false},
+      {"   ", false},
+      {"Example.com/Page One", false},
   };
   show(domain());
   for (const auto& c : cases) {
@@ -127,7 +132,8 @@ TEST_F(DomainTest, SavedListReadsBackAndBackSavesNothing) {
   EXPECT_EQ(readFile(inProject("dom.dat")),
             " padded \r\nMixed.Case/path\r\na.example\r\na.example\r\n");
   run([&] { domain().LoadDomainList(); });
-  EXPECT_EQ(domain().Domains.items(), (Items{" padded ", "Mixed.Case/path", "a.example", "a.example"}));
+  EXPECT_EQ(domain().Domains.items(),
+            (Items{" padded ", "Mixed.Case/path", "a.example", "a.example"}));
 
   // Edits left by Back are not saved, and the next load replaces them.
   show(domain());

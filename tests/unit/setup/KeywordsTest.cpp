@@ -168,10 +168,12 @@ TEST_F(KeywordsTest, TextLeftByBackReachesOnlyItsOwnFile) {
     bool kept;
   } cases[] = {
       {"nothing changed", [] {}, true},
-      {"a domain added after it", [&] {
+      {"a domain added after it",
+       [&] {
          domain().Text1.type("z.example");
          domain().Text1.pressEnter();
-       }, true},
+       },
+       true},
       {"its domain removed", [&] { domain().Domains.doubleClick(0); }, false},
       {"the project loaded again", [&] { run([&] { domain().LoadDomainList(); }); }, false},
   };

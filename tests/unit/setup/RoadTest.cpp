@@ -40,7 +40,8 @@ TEST_F(RoadTest, FromTheMenuToTheEngineAndBackIntoAnotherProject) {
   ASSERT_TRUE(engines().visible());
   engines().Image3.click();
   ASSERT_TRUE(forms().Operating().visible());
-  EXPECT_EQ(engines().List1.items(), (Items{"https://a.example/search?q=", "https://b.example/?q="}));
+  EXPECT_EQ(engines().List1.items(),
+            (Items{"https://a.example/search?q=", "https://b.example/?q="}));
 
   // Back through the windows to the menu, then the other project is loaded.
   forms().Operating().Image6.click();

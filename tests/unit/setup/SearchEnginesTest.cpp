@@ -22,7 +22,8 @@ class SearchEnginesTest : public SetupFixture {
   SearchEnginesTest() { show(engines()); }
   const Items& list() { return engines().List1.items(); }
   void tick(std::initializer_list<int> kinds) {
-    CheckBox* boxes[] = {&engines().Check1, &engines().Check2, &engines().Check3, &engines().Check4};
+    CheckBox* boxes[] = {&engines().Check1, &engines().Check2, &engines().Check3,
+                         &engines().Check4};
     for (CheckBox* b : boxes)
       if (b->value()) b->click();
     for (int k : kinds) boxes[k]->click();

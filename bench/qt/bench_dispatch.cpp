@@ -1,0 +1,245 @@
+// Dispatch rate, CPU and memory of the engine over the real browser engine, against a fast
+// search engine on 127.0.0.1.
+//   bench_dispatch [--seconds N] [--safe] [--navigations N]
+// Prints: sends and their ratio to the pacing limit (one per 1.1 s, 3.1 s in safe mode), the CPU
+// of this process over the run, and the memory of the process tree (this process and every
+// browser process under it) with 5 and 20 browsers and over N direct navigations.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "common/Program.h"
+#include "engine/Operating.h"
+#include "platform/qt/QtRuntime.h"
+#include "setup/Domain.h"
+#include "setup/SearchEngines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every request at once with a small page; counts the searches.
+class FastServer : public QObject {
+ public:
+  FastServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { serve(s); });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      }
+    });
+  }
+  quint16 port() const { return server_.serverPort(); }
+  int searches = 0;
+
+ private:
+  void serve(QTcpSocket* s) {
+    QByteArray head = s->property("head").toByteArray() + s->readAll();
+    s->setProperty("head", head);
+    if (!head.contains("\r\n\r\n")) return;
+    s->setProperty("head", QByteArray());
+    if (head.startsWith("GET /search")) ++searches;
+    static const QByteArray body = "<html><body><p>results</p></body></html>";
+    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    s->disconnectFromHost();
+  }
+  QTcpServer server_;
+};
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+         u.ru_stime.tv_usec / 1e6;
+}
+
+// This process and its descendants, from /proc.
+std::set<int> processTree() {
+  std::map<int, int> parent;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream f(e.path() / "stat");
+    std::string line;
+    if (!std::getline(f, line)) continue;
+    auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    int ppid;
+    rest >> state >> ppid;
+    parent[std::stoi(name)] = ppid;
+  }
+  std::set<int> tree{getpid()};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto [pid, pp] : parent)
+      if (tree.count(pp) && !tree.count(pid)) grew = tree.insert(pid).second;
+  }
+  return tree;
+}
+
+// Field of /proc/<pid>/smaps_rollup in kB (Rss, Pss).
+long rollup(int pid, const char* field) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string key;
+  long kb;
+  std::string unit;
+  while (f >> key >> kb >> unit)
+    if (key == std::string(field) + ":") return kb;
+  return 0;
+}
+
+struct Memory {
+  int processes = 0;
+  long rssKb = 0, pssKb = 0;
+};
+Memory measure() {
+  Memory m;
+  for (int pid : processTree()) {
+    ++m.processes;
+    m.rssKb += rollup(pid, "Rss");
+    m.pssKb += rollup(pid, "Pss");
+  }
+  return m;
+}
+void print(const char* what, const Memory& m) {
+  std::printf("%-34s %3d processes  PSS %7.1f MiB  RSS %7.1f MiB\n", what, m.processes,
+              m.pssKb / 1024.0, m.rssKb / 1024.0);
+}
+
+void wait(double seconds) {
+  QEventLoop loop;
+  QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Sends browsers 0 to count-1 straight to the server, each again at its DocumentComplete or
+// NavigateError, until `total` loads have ended.
+void navigateDirectly(pv::Operating& op, const std::string& url, int count, int total) {
+  int ended = 0, started = 0;
+  QEventLoop loop;
+  std::vector<std::function<void(int)>> saved;
+  for (int k = 0; k < count; ++k) {
+    pv::WebBrowser& b = op.Web(k);
+    auto next = [&, k](int) {
+      if (++ended >= total) loop.quit();
+      else if (started < total) {
+        ++started;
+        op.Web(k).Navigate2(url + std::to_string(started));
+      }
+    };
+    b.DocumentComplete = next;
+    b.NavigateError = next;
+  }
+  for (int k = 0; k < count && started < total; ++k, ++started)
+    op.Web(k).Navigate2(url + std::to_string(started));
+  QTimer::singleShot(10 * 60 * 1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  for (int k = 0; k < count; ++k) {
+    op.Web(k).DocumentComplete = [&op](int i) { op.Web_DocumentComplete(i); };
+    op.Web(k).NavigateError = [&op](int i) { op.Web_NavigateError(i); };
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 60;
+  bool safe = false;
+  int navigations = 1000;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
+    else if (!std::strcmp(argv[i], "--safe")) safe = true;
+    else if (!std::strcmp(argv[i], "--navigations") && i + 1 < argc) navigations = std::atoi(argv[++i]);
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  pv::QtRuntime::prepareProcess();
+  QApplication app(argc, argv);
+
+  fs::path folder = fs::temp_directory_path() / ("pv-bench-" + std::to_string(getpid()));
+  fs::create_directories(folder / "bench");
+  FastServer server;
+  const std::string prefix = "http://127.0.0.1:" + std::to_string(server.port()) + "/search?q=";
+  {
+    std::ofstream(folder / "bench/a0.dat", std::ios::binary) << "red\r\nshoes\r\nboots\r\n";
+  }
+
+  int rc = 0;
+  {
+    pv::QtRuntime rt;
+    rt.endHook = [] {};
+    rt.setProgramFolder(folder.string());
+    pv::Program program(rt);
+    program.module.ProgramTitle = "Pellorvane SEO Professional Edition";
+    program.module.ProjectName = "bench";
+    program.forms.Domain().Domains.AddItem("example.test");
+    program.forms.SearchEngines().List1.AddItem(prefix);
+    pv::Operating& op = program.forms.Operating();
+    op.Show();
+    op.Threads.setText("4");  // five browsers in service
+    if (safe) op.Check1.setValue(1);
+
+    // ---- dispatch rate and CPU ----
+    QTimer::singleShot(0, [&] { op.Image3.click(); });
+    // Measure from the first send, when the queues are stocked.
+    QElapsedTimer clock;
+    clock.start();
+    while (server.searches == 0 && clock.elapsed() < 30000) wait(0.05);
+    const int first = server.searches;
+    const double cpu0 = cpuSeconds();
+    clock.restart();
+    wait(seconds);
+    const double wall = clock.elapsed() / 1000.0;
+    const double cpu = cpuSeconds() - cpu0;
+    const int sends = server.searches - first;
+    const double limit = wall / (safe ? 3.1 : 1.1);
+    std::printf("sends in %.1f s: %d (pacing limit %.1f), ratio %.3f\n", wall, sends, limit,
+                sends / limit);
+    std::printf("UI process CPU: %.2f s over %.1f s = %.2f%% of one core\n", cpu, wall,
+                100 * cpu / wall);
+    print("after the run, 5 in service", measure());
+    if (sends / limit < 0.95 || 100 * cpu / wall >= 5) rc = 1;
+
+    // ---- memory: 5 browsers, growth over direct navigations, 20 browsers ----
+    op.Image4.click();
+    wait(4);  // a dispatch that waited has sent
+    navigateDirectly(op, prefix + "warm+", 5, 5);
+    wait(1);
+    Memory five = measure();
+    print("5 browsers, each loaded", five);
+    navigateDirectly(op, prefix + "nav+", 5, navigations);
+    wait(2);
+    Memory after = measure();
+    char what[64];
+    std::snprintf(what, sizeof what, "5 browsers after %d navigations", navigations);
+    print(what, after);
+    std::printf("growth: PSS %+.1f MiB, RSS %+.1f MiB\n", (after.pssKb - five.pssKb) / 1024.0,
+                (after.rssKb - five.rssKb) / 1024.0);
+    op.Threads.setText("19");
+    op.CheckThreads();
+    navigateDirectly(op, prefix + "twenty+", 20, 20);
+    wait(1);
+    print("20 browsers, each loaded", measure());
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return rc;
+}

@@ -1,0 +1,107 @@
+// The engine through the real browser engine: a project and a database pointing at a search
+// engine on 127.0.0.1, Start, the requests it receives, Stop, the counters, a silent server.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include "LoopbackServer.h"
+#include "common/Program.h"
+#include "engine/Operating.h"
+#include "platform/qt/QtRuntime.h"
+#include "setup/Domain.h"
+#include "setup/SearchEngines.h"
+#include "support/SimProgram.h"
+
+namespace pv::test {
+namespace {
+
+class EngineE2ETest : public ::testing::Test {
+ protected:
+  EngineE2ETest() {
+    rt.endHook = [] {};
+    rt.setProgramFolder(folder.path());
+  }
+  ~EngineE2ETest() override { program.reset(); }
+
+  // A project with two domains and their keyword files, a database with the given prefixes;
+  // the road through the search-engine window's Continue to the engine window.
+  Operating& engineFor(const std::vector<QString>& prefixes) {
+    makeFolder(folder / "shop");
+    writeFile(folder / "shop/dom.dat", "alpha.test\r\nbeta.test\r\n");
+    writeFile(folder / "shop/a0.dat", "red\r\nshoes\r\nboots\r\n");
+    writeFile(folder / "shop/a1.dat", "blue\r\nhats\r\n");
+    std::string db;
+    for (const auto& p : prefixes) db += p.toStdString() + "\r\n";
+    writeFile(folder / "loop.db0", db);
+    program = std::make_unique<Program>(rt);
+    Module1& m = program->module;
+    m.ProgramTitle = "Pellorvane SEO Professional Edition";
+    m.ProjectName = "shop";
+    program->forms.Domain().LoadDomainList();
+    SearchEngines& se = program->forms.SearchEngines();
+    se.Show();
+    se.Image3.click();  // Continue
+    Operating& op = program->forms.Operating();
+    EXPECT_TRUE(op.visible());
+    EXPECT_EQ(op.listsInUse().engines.size(), prefixes.size());
+    return op;
+  }
+  std::vector<QString> searches() const {
+    std::vector<QString> out;
+    for (const auto& r : server.requests)
+      if (r.startsWith("/search") || r.startsWith("/find") || r.startsWith("/silent")) out.push_back(r);
+    return out;
+  }
+  long long counterSum(Operating& op) {
+    long long sum = 0;
+    for (std::size_t d = 0; d < op.listsInUse().domains.size(); ++d)
+      for (const auto& c : op.TrackBox(int(d)).items()) sum += std::stoll(c);
+    return sum;
+  }
+
+  TempFolder folder;
+  LoopbackServer server;
+  QtRuntime rt;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
+  const QByteArray page = "<html><body><p>results</p></body></html>";
+  server.route("/search", {200, page});
+  server.route("/find", {200, page});
+  Operating& op = engineFor({server.url("/search?q="), server.url("/find?q=")});
+  op.Image3.click();  // Start
+  ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 4; }, 30000));
+
+  // Two to four keyword lines of one domain joined by "+", then "+" and that domain.
+  const QRegularExpression query(
+      "^/(search|find)\\?q=(((red|shoes|boots)(\\+(red|shoes|boots)){1,3}\\+alpha\\.test)|"
+      "((blue|hats)(\\+(blue|hats)){1,3}\\+beta\\.test))$");
+  for (const QString& r : searches()) EXPECT_TRUE(query.match(r).hasMatch()) << r.toStdString();
+
+  op.Image4.click();  // Stop: a dispatch that waits still sends, then nothing more
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
+  QTest::qWait(2000);  // its request reaches the server
+  const auto sent = searches().size();
+  QTest::qWait(3000);
+  EXPECT_EQ(searches().size(), sent);
+  ASSERT_TRUE(program->module.QueryCount);
+  EXPECT_EQ(counterSum(op), *program->module.QueryCount);
+}
+
+TEST_F(EngineE2ETest, BrowsersOfASilentServerAreFreedByTheWatchdog) {
+  server.route("/silent", {200, "<html></html>", 10 * 60 * 1000});  // answers after the test
+  Operating& op = engineFor({server.url("/silent?q=")});
+  op.Image3.click();
+  // Six browsers in service, one send per 1.1 s: all six hold a request that never ends.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 6; }, 20000));
+  QTest::qWait(1500);
+  EXPECT_EQ(searches().size(), 6u);
+  EXPECT_EQ(op.Status.caption(), "Operating Status: Waiting for reply...");
+  // The watchdog frees them about 31 s after Start, and the run goes on.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 7; }, 40000));
+}
+
+}  // namespace
+}  // namespace pv::test

@@ -1,0 +1,74 @@
+// The program from its start on the Qt backend: splash, main menu, a project made through the
+// real input box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QTest>
+#include <QTimer>
+
+#include "common/Program.h"
+#include "platform/qt/QtRuntime.h"
+#include "setup/Domain.h"
+#include "support/SimProgram.h"
+#include "workspace/Menu.h"
+#include "workspace/Splash.h"
+#include "workspace/Welcome.h"
+
+namespace pv::test {
+namespace {
+
+bool shown(QWidget* w) {
+  return w && w->isVisible();
+}
+
+TEST(WorkspaceE2E, SplashGivesWayToTheMenuWhichCreatesAProjectOnDisk) {
+  TempFolder folder;
+  QtRuntime rt;
+  rt.endHook = [] {};
+  rt.setProgramFolder(folder.path());
+  Program program(rt);
+
+  QElapsedTimer clock;
+  clock.start();
+  program.Start();
+  Welcome& welcome = program.forms.Welcome();
+  Splash& splash = program.forms.Splash();
+  EXPECT_TRUE(shown(rt.widgetOf(splash)));
+  EXPECT_FALSE(shown(rt.widgetOf(welcome)));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program.forms.isLoaded("Menu"); }, 10000));
+  EXPECT_GE(clock.elapsed(), 1400);
+  Menu& menu = program.forms.Menu();
+  EXPECT_TRUE(shown(rt.widgetOf(menu)));
+  EXPECT_FALSE(shown(rt.widgetOf(splash)));
+  EXPECT_FALSE(shown(rt.widgetOf(welcome)));
+
+  // Answer the input box as a user would, once it is up.
+  QString title, prompt;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    answerer.stop();
+    title = box->windowTitle();
+    prompt = box->labelText();
+    box->setTextValue("GardenShop");
+    box->accept();
+  });
+  answerer.start(50);
+  QWidget* create = rt.widgetOf(menu, "Label1");
+  ASSERT_NE(create, nullptr);
+  QTest::mouseClick(create, Qt::LeftButton);
+
+  EXPECT_EQ(title, "Name Your Project");
+  EXPECT_TRUE(prompt.startsWith("Please enter a name for this project: ")) << prompt.toStdString();
+  EXPECT_TRUE(exists(folder / "GardenShop"));
+  EXPECT_EQ(program.module.ProjectName, "GardenShop");
+  EXPECT_TRUE(shown(rt.widgetOf(program.forms.Domain())));
+  EXPECT_FALSE(shown(rt.widgetOf(menu)));
+}
+
+}  // namespace
+}  // namespace pv::test
