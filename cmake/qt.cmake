@@ -42,3 +42,5 @@ if(PV_BENCH)
     target_link_libraries(${n} PRIVATE pv_windows pv_qt Qt6::Network)
   endforeach()
 endif()
+
+include(${CMAKE_SOURCE_DIR}/tools/screens/screens.cmake)

@@ -1,15 +1,22 @@
 #include "report/EngineDisplayName.h"
 
-#include <cctype>
-
 namespace pv {
 
 namespace {
 
+// ASCII letters only, as the program's case helpers re-case them; inline, as this runs for
+// every row of a report.
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool StartsWithIgnoringCase(std::string_view s, std::string_view lowerPrefix) {
   if (s.size() < lowerPrefix.size()) return false;
   for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != lowerPrefix[i]) return false;
+    if (Lower(s[i]) != lowerPrefix[i]) return false;
   return true;
 }
 
@@ -29,10 +36,15 @@ std::string_view HostPart(std::string_view r) {
 
 }  // namespace
 
+void EngineDisplayName(std::string_view record, std::string& name) {
+  name.assign(HostPart(record));
+  for (char& c : name) c = Lower(c);
+  if (!name.empty()) name[0] = Upper(name[0]);
+}
+
 std::string EngineDisplayName(std::string_view record) {
-  std::string name(HostPart(record));
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  std::string name;
+  EngineDisplayName(record, name);
   return name;
 }
 

@@ -11,5 +11,7 @@ namespace pv {
 // only in lower case; then what stands before the first "/" is kept, first letter upper case and
 // the rest lower case. An empty record gives an empty name.
 std::string EngineDisplayName(std::string_view record);
+// The same into a buffer that the caller keeps, so that a long run of names allocates nothing.
+void EngineDisplayName(std::string_view record, std::string& name);
 
 }  // namespace pv

@@ -8,22 +8,18 @@ namespace pv {
 
 namespace {
 
-void AppendEscaped(std::string& out, char c) {
+const char* Reference(char c) {
   switch (c) {
     case '&':
-      out += "&amp;";
-      break;
+      return "&amp;";
     case '<':
-      out += "&lt;";
-      break;
+      return "&lt;";
     case '>':
-      out += "&gt;";
-      break;
+      return "&gt;";
     case '"':
-      out += "&quot;";
-      break;
+      return "&quot;";
     default:
-      out += c;
+      return nullptr;
   }
 }
 
@@ -32,7 +28,15 @@ void AppendEscaped(std::string& out, char c) {
 ReportPage::ReportPage(std::array<const std::string*, 12> pieces) : pieces_(pieces) {}
 
 void ReportPage::AppendHtmlText(std::string& out, std::string_view name) {
-  for (char c : name) AppendEscaped(out, c);
+  // Plain runs go in whole; names rarely hold a character that needs a reference.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (const char* ref = Reference(name[i])) {
+      out.append(name, run, i - run);
+      out += ref;
+      run = i + 1;
+    }
+  out.append(name, run);
 }
 
 void ReportPage::Begin(const std::string& queryCount, int engineCount, int domainCount) {
@@ -62,7 +66,8 @@ void ReportPage::AppendDomain(std::string_view name, const std::vector<std::stri
     const std::string& record = engines.at(static_cast<std::size_t>(j));
     const std::string& counter = counters.at(static_cast<std::size_t>(j));
     text_ += piece(6);
-    AppendHtmlText(text_, EngineDisplayName(record));
+    EngineDisplayName(record, name_);
+    AppendHtmlText(text_, name_);
     text_ += piece(7);
     text_ += counter;
     text_ += piece(8);

@@ -34,6 +34,7 @@ class ReportPage {
 
   std::array<const std::string*, 12> pieces_;
   std::string text_;
+  std::string name_;  // the engine name of the row being appended
 };
 
 }  // namespace pv

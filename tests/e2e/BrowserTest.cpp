@@ -1,9 +1,11 @@
 // The browser control over the real engine, against a server on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QWebEngineView>
 
 #include "LoopbackServer.h"
 #include "platform/qt/QtRuntime.h"
@@ -109,6 +111,27 @@ TEST_F(BrowserTest, ScriptDialogsShowNothingAndNeverBlock) {
   EXPECT_EQ(server.requests[1], "/after?c=false&p=null");
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(w->isVisible() && qobject_cast<QDialog*>(w)) << w->metaObject()->className();
+}
+
+TEST_F(BrowserTest, DeadRendererGivesNavigateErrorAndTheBrowserGoesOn) {
+  server.route("/page", {200, "<html>page</html>"});
+  navigate(server.url("/page"));
+  ASSERT_TRUE(ended());
+  auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(pool.web));
+  ASSERT_NE(view, nullptr);
+  QWebEnginePage* first = view->page();
+  qint64 renderer = first->renderProcessPid();
+  ASSERT_GT(renderer, 0);
+  ev = {};
+  ::kill(static_cast<pid_t>(renderer), SIGKILL);
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(ev.error, 1);
+  // A fresh page takes the next navigation.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->page() != first; }, kTimeoutMs));
+  ev = {};
+  navigate(server.url("/page"));
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(ev.complete, 1);
 }
 
 }  // namespace

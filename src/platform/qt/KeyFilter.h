@@ -8,6 +8,7 @@
 namespace pv {
 
 class KeyFilter : public QObject {
+  Q_OBJECT
  public:
   explicit KeyFilter(QObject* editor);
   std::function<int(int key)> onKey;

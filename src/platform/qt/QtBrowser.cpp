@@ -11,13 +11,13 @@
 namespace pv {
 
 QtBrowser::QtBrowser(QtRuntime& rt, WebBrowser& control) : rt_(rt), control_(control) {
-  rt_.browserMade(this);
+  rt_.browserMade(control_, this);
 }
 
 QtBrowser::~QtBrowser() {
-  rt_.browserGone(this);
-  releasePage();
-  releaseView();
+  rt_.browserGone(control_);
+  releasePage(true);
+  releaseView(true);
 }
 
 QWebEngineView* QtBrowser::view() {
@@ -91,14 +91,24 @@ void QtBrowser::navigate(const std::string& address) {
   page_->load(url);
 }
 
-void QtBrowser::releasePage() {
+void QtBrowser::releasePage(bool now) {
   released_ = true;
-  delete page_.data();
+  if (!page_) return;
+  page_->disconnect(this);
+  if (now)
+    delete page_.data();
+  else
+    page_->deleteLater();
 }
 
-void QtBrowser::releaseView() {
+void QtBrowser::releaseView(bool now) {
   released_ = true;
-  delete view_.data();
+  if (!view_) return;
+  view_->hide();
+  if (now)
+    delete view_.data();
+  else
+    view_->deleteLater();
 }
 
 }  // namespace pv

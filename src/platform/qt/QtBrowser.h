@@ -23,9 +23,9 @@ class QtBrowser : public QObject, public BrowserEngine {
   void navigate(const std::string& url) override;
   // The view, made on first use; a child of the window's widget once that exists.
   QWebEngineView* view();
-  // Deletes the page, then the view.
-  void releasePage();
-  void releaseView();
+  // Delete the page, then the view: now, or once the events under way have returned.
+  void releasePage(bool now);
+  void releaseView(bool now);
   WebBrowser& control() { return control_; }
 
  private:

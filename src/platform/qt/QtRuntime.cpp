@@ -203,9 +203,10 @@ std::string QtRuntime::InputBox(const std::string& prompt, const std::string& ti
 
 void QtRuntime::releaseBrowsers() {
   // Pages first, then views, then the profile: no browser process outlives the program.
-  std::vector<QtBrowser*> all(browsers_.begin(), browsers_.end());
-  for (QtBrowser* b : all) b->releasePage();
-  for (QtBrowser* b : all) b->releaseView();
+  std::vector<QtBrowser*> all;
+  for (auto& [c, b] : browsers_) all.push_back(b);
+  for (QtBrowser* b : all) b->releasePage(true);
+  for (QtBrowser* b : all) b->releaseView(true);
   delete profile_;
   profile_ = nullptr;
 }
@@ -357,7 +358,7 @@ void QtRuntime::controlAdded(Control& c) {
 void QtRuntime::controlRemoved(Control& c) { releaseControl(c); }
 
 void QtRuntime::releaseControl(Control& c) {
-  if (auto t = timers_.find(static_cast<const Timer*>(&c)); t != timers_.end()) {
+  if (auto t = timers_.find(&c); t != timers_.end()) {
     if (t->second.timer) {
       t->second.timer->stop();
       t->second.timer->disconnect();
@@ -365,16 +366,17 @@ void QtRuntime::releaseControl(Control& c) {
     }
     timers_.erase(t);
   }
-  if (c.kind() == ControlKind::WebBrowser) {
-    if (auto* b = dynamic_cast<QtBrowser*>(static_cast<WebBrowser&>(c).engine())) {
-      b->releasePage();
-      b->releaseView();
-    }
+  // Called from the control's destructor too: only its address is used here.
+  if (auto b = browsers_.find(&c); b != browsers_.end()) {
+    // A browser event may be under way: delete once it returns.
+    b->second->releasePage(false);
+    b->second->releaseView(false);
   }
   auto it = widgets_.find(&c);
   if (it == widgets_.end()) return;
   if (QWidget* widget = it->second) {
     widget->disconnect();
+    if (auto* keys = widget->findChild<KeyFilter*>()) keys->onKey = nullptr;
     widget->hide();
     widget->deleteLater();
   }

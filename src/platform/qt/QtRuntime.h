@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,8 +67,8 @@ class QtRuntime : public Runtime {
 
   // For the browsers.
   QWebEngineProfile* profile();
-  void browserMade(QtBrowser* b) { browsers_.insert(b); }
-  void browserGone(QtBrowser* b) { browsers_.erase(b); }
+  void browserMade(const Control& c, QtBrowser* b) { browsers_[&c] = b; }
+  void browserGone(const Control& c) { browsers_.erase(&c); }
 
  private:
   struct TimerSlot {
@@ -88,8 +87,8 @@ class QtRuntime : public Runtime {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::map<const Window*, QPointer<FormWidget>> forms_;
   std::map<const Control*, QPointer<QWidget>> widgets_;
-  std::map<const Timer*, TimerSlot> timers_;
-  std::set<QtBrowser*> browsers_;
+  std::map<const Control*, TimerSlot> timers_;
+  std::map<const Control*, QtBrowser*> browsers_;
   std::vector<QEventLoop*> waits_;
   QPointer<FormWidget> lastActive_;
   QWebEngineProfile* profile_ = nullptr;

@@ -199,6 +199,8 @@ struct FailureCase {
   void (*arrange)(ReportFixture&);
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
+
 class ReportFailureTest : public ReportTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ReportFailureTest, LeavesTheWindowOpenAndBuildsNoMore) {

@@ -102,7 +102,10 @@ TEST_F(MenuTest, CreateRefusesNamesThatAreNotOneNewFolderAndCreatesNothing) {
   makeFolder(folder / ".hidden");
   m().ProjectName = "before";
   const auto before = entries(folder.path());
-  const auto parentBefore = entries(fs::path(folder.path()).parent_path().string());
+  // Other tests make folders beside ours meanwhile: look for what these names could make there.
+  const std::string parent = fs::path(folder.path()).parent_path().string();
+  ASSERT_FALSE(exists(parent + "/escape"));
+  ASSERT_FALSE(exists("/abs"));
   const char* names[] = {"NewSite", "NEWSITE", ".HIDDEN",   "a/b",  "a\\b",
                          ".",       "..",      "../escape", "sub/", "/abs"};
   for (const char* name : names) {
@@ -119,7 +122,8 @@ TEST_F(MenuTest, CreateRefusesNamesThatAreNotOneNewFolderAndCreatesNothing) {
     EXPECT_TRUE(menu.visible());
     EXPECT_EQ(entries(folder.path()), before);
   }
-  EXPECT_EQ(entries(fs::path(folder.path()).parent_path().string()), parentBefore);
+  EXPECT_FALSE(exists(parent + "/escape"));
+  EXPECT_FALSE(exists("/abs"));
   EXPECT_FALSE(forms().isLoaded("Domain"));
 }
 

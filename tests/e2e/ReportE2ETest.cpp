@@ -1,0 +1,224 @@
+// The report in the real program: built by the report window, written beside its pictures and
+// shown by the viewer's browser engine, then looked at as a user sees it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <set>
+
+#include "common/Program.h"
+#include "engine/Operating.h"
+#include "platform/qt/QtRuntime.h"
+#include "report/Report.h"
+#include "report/ReportView.h"
+#include "setup/Domain.h"
+#include "setup/SearchEngines.h"
+#include "support/SimProgram.h"
+
+namespace pv::test {
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+QColor Average(const QImage& image) {
+  QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  double r = 0, g = 0, b = 0;
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x) {
+      QRgb p = rgb.pixel(x, y);
+      r += qRed(p);
+      g += qGreen(p);
+      b += qBlue(p);
+    }
+  double n = std::max(1, rgb.width() * rgb.height());
+  return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+class ReportE2ETest : public ::testing::Test {
+ protected:
+  ReportE2ETest() {
+    rt.endHook = [] {};
+    rt.setProgramFolder(folder.path());
+    // The page's pictures, as the build makes them into the program folder.
+    QDir made(QCoreApplication::applicationDirPath() + "/program");
+    for (const char* jpg :
+         {"rep_back.jpg", "rep_l.jpg", "stats.jpg", "rep_d.jpg", "rep_3.jpg", "rep_2.jpg"})
+      QFile::copy(made.filePath(jpg), QString::fromStdString(folder / jpg));
+    program->module.ProgramTitle = "Pellorvane SEO Professional Edition";
+  }
+  ~ReportE2ETest() override { program.reset(); }
+
+  Forms& forms() { return program->forms; }
+
+  // Runs a script in the viewer's page and gives back its JSON result.
+  QJsonValue evaluate(QWebEnginePage* page, const QString& script) {
+    QVariant result;
+    bool done = false;
+    page->runJavaScript("JSON.stringify(" + script + ")", [&](const QVariant& v) {
+      result = v;
+      done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kTimeoutMs));
+    return QJsonDocument::fromJson("[" + result.toString().toUtf8() + "]").array().at(0);
+  }
+
+  TempFolder folder;
+  QtRuntime rt;
+  std::unique_ptr<Program> program = std::make_unique<Program>(rt);
+};
+
+TEST_F(ReportE2ETest, TheViewerShowsTheBoxTablesAndPictures) {
+  std::vector<std::string> domains{"alpha-example.com", "b<e>ta&co.org"};
+  std::vector<std::string> engines{"http://www.search.com/q?",
+                                   "https://find.example.net/s?q=", "HTTP://WWW.Other.COM/x"};
+  for (const auto& d : domains) forms().Domain().Domains.AddItem(d);
+  for (const auto& e : engines) forms().SearchEngines().List1.AddItem(e);
+  auto& track = forms().Operating().TrackBox;
+  for (int d = 0; d < 2; ++d) {
+    if (!track.exists(d))
+      track.Load(d, [](const ListBox& first, int) {
+        return std::make_unique<ListBox>(first.window(), first.name(), first.place(), false);
+      });
+    for (int e = 0; e < 3; ++e) track(d).AddItem(std::to_string(100 * d + e));
+  }
+  program->module.QueryCount = 1234;
+
+  QElapsedTimer clock;
+  clock.start();
+  rt.dispatch([&] { forms().Report().Show(); });
+  // While it waits, the report window shows its pictures and nothing of its template.
+  QWidget* waiting = rt.widgetOf(forms().Report());
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_EQ(waiting->size(), QSize(rt.px(7290), rt.px(3030)));
+  EXPECT_EQ(waiting->windowTitle(), "Pellorvane SEO Professional Edition");
+  for (const char* picture : {"Image1", "Image2", "Image3"}) {
+    QWidget* w = rt.widgetOf(forms().Report(), picture);
+    EXPECT_TRUE(w && w->isVisible()) << picture;
+  }
+  for (int k = 0; k < 12; ++k) {
+    QWidget* w = rt.widgetOf(forms().Report(), "ReportData", k);
+    EXPECT_TRUE(!w || !w->isVisible()) << k;
+  }
+  QTest::qWait(200);
+  waiting->grab().save(QCoreApplication::applicationDirPath() + "/report_wait.png");
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return forms().isLoaded("ReportView"); }, kTimeoutMs));
+  // A second to the first tick, a tenth per domain, a second before the hand-over.
+  EXPECT_GE(clock.elapsed(), 2150);
+  EXPECT_FALSE(forms().isLoaded("Report"));
+
+  ReportView& viewer = forms().ReportView();
+  auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(viewer, "Web"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->geometry().topLeft(), QPoint(rt.px(120), rt.px(120)));
+  EXPECT_EQ(view->width(), rt.px(viewer.Width() - 500));
+  EXPECT_EQ(view->height(), rt.px(viewer.Height() - 1200));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return view->url() == QUrl::fromLocalFile(QString::fromStdString(folder / "report.htm")) &&
+               evaluate(view->page(),
+                        "document.readyState === 'complete' && "
+                        "[...document.images].every(i => i.complete)")
+                   .toBool();
+      },
+      kTimeoutMs));
+  QWebEnginePage* page = view->page();
+
+  // The user makes the window larger: the browser follows by the rule.
+  QWidget* window = rt.widgetOf(viewer);
+  window->resize(rt.px(18000), rt.px(12000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->width() > rt.px(15000); }, kTimeoutMs));
+  EXPECT_EQ(view->width(), rt.px(viewer.Width() - 500));
+  EXPECT_EQ(view->height(), rt.px(viewer.Height() - 1200));
+  QTest::qWait(300);
+
+  // Every picture came from beside the page and is drawn at its size.
+  QJsonArray images = evaluate(page,
+                               "[...document.images].map(i => [i.getAttribute('src'), "
+                               "i.naturalWidth > 0, i.width, i.height])")
+                          .toArray();
+  std::map<QString, QSize> sizes{{"rep_l.jpg", {217, 59}},
+                                 {"stats.jpg", {102, 20}},
+                                 {"rep_d.jpg", {102, 20}},
+                                 {"rep_3.jpg", {109, 20}},
+                                 {"rep_2.jpg", {114, 20}}};
+  ASSERT_EQ(images.size(), 1 + 1 + 3 * 2);
+  for (const QJsonValue& v : images) {
+    QJsonArray i = v.toArray();
+    SCOPED_TRACE(i[0].toString().toStdString());
+    EXPECT_TRUE(i[1].toBool()) << "not loaded";
+    EXPECT_EQ(QSize(i[2].toInt(), i[3].toInt()), sizes[i[0].toString()]);
+  }
+  QJsonArray background = evaluate(page,
+                                   "(() => { const i = new Image(); i.src = 'rep_back.jpg';"
+                                   " return [getComputedStyle(document.body).backgroundImage,"
+                                   " i.complete && i.naturalWidth > 0]; })()")
+                              .toArray();
+  EXPECT_TRUE(background[0].toString().endsWith("rep_back.jpg\")"))
+      << background[0].toString().toStdString();
+
+  // The box: 40% of the page wide, centred; the summary, the domain blocks and the footer.
+  QJsonArray box = evaluate(page,
+                            "(() => { const t = document.getElementById('AutoNumber4');"
+                            " const r = t.getBoundingClientRect(), c = t.parentElement"
+                            ".getBoundingClientRect(); return [r.left - c.left, r.width,"
+                            " c.width]; })()")
+                       .toArray();
+  double left = box[0].toDouble(), width = box[1].toDouble(), page_width = box[2].toDouble();
+  EXPECT_NEAR(width, 0.4 * page_width, 2);
+  EXPECT_NEAR(left, (page_width - width) / 2, 10);
+
+  QString text = evaluate(page, "document.body.innerText").toString();
+  for (const char* seen :
+       {"Queries Placed:", "1234", "Search Engines:", "Domains:", "alpha-example.com",
+        "b<e>ta&co.org", "Search.com", "Find.example.net", "Other.com", "102"})
+    EXPECT_TRUE(text.contains(seen)) << seen << " not in\n" << text.toStdString();
+  EXPECT_EQ(evaluate(page, "document.querySelectorAll('#AutoNumber6 tr').length").toInt(), 2 * 4);
+  QString footer =
+      evaluate(page, "document.querySelector('font[size=\"1\"]').innerText").toString().trimmed();
+  EXPECT_EQ(footer.toStdString(), "Generated On: " + rt.ShortDate());
+  EXPECT_FALSE(footer.contains(QRegularExpression("\\d:\\d"))) << "a time of day";
+
+  // A picture of what the user sees, kept beside the test for a look.
+  QTest::qWait(300);
+  QImage shot = window->grab().toImage();
+  shot.save(QCoreApplication::applicationDirPath() + "/report_view.png");
+  ASSERT_FALSE(shot.isNull());
+  // Each picture is drawn where the page places it: the colours there are the picture's own.
+  QJsonArray rects = evaluate(page,
+                              "[...document.images].map(i => { const r = "
+                              "i.getBoundingClientRect(); return [i.getAttribute('src'), "
+                              "r.left, r.top, r.width, r.height]; })")
+                         .toArray();
+  QPoint origin = view->mapTo(window, QPoint(0, 0));
+  for (const QJsonValue& v : rects) {
+    QJsonArray r = v.toArray();
+    SCOPED_TRACE(QJsonDocument(r).toJson(QJsonDocument::Compact).toStdString());
+    QImage picture(QString::fromStdString(folder / r[0].toString().toStdString()));
+    QRect at(origin.x() + qRound(r[1].toDouble()), origin.y() + qRound(r[2].toDouble()),
+             qRound(r[3].toDouble()), qRound(r[4].toDouble()));
+    ASSERT_TRUE(shot.rect().contains(at));
+    QColor drawn = Average(shot.copy(at)), own = Average(picture);
+    EXPECT_NEAR(drawn.red(), own.red(), 12);
+    EXPECT_NEAR(drawn.green(), own.green(), 12);
+    EXPECT_NEAR(drawn.blue(), own.blue(), 12);
+  }
+  // Beside the box the page shows its background picture, not a plain colour.
+  std::set<QRgb> colours;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      colours.insert(shot.pixel(origin.x() + 20 + x, origin.y() + 200 + y));
+  EXPECT_GT(colours.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pv::test
