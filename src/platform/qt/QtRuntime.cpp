@@ -98,8 +98,10 @@ void QtRuntime::prepareProcess() {
   if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  // Software drawing: nobody looks at the pool's pages, and a machine without a GPU (a virtual
+  // display) then draws the report viewer without errors.
   flags += " --disable-background-networking --disable-component-update --no-first-run"
-           " --disable-sync --disable-domain-reliability";
+           " --disable-sync --disable-domain-reliability --disable-gpu";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
