@@ -95,6 +95,22 @@ TEST_F(ReportE2ETest, TheViewerShowsTheBoxTablesAndPictures) {
   QElapsedTimer clock;
   clock.start();
   rt.dispatch([&] { forms().Report().Show(); });
+  // While it waits, the report window shows its pictures and nothing of its template.
+  QWidget* waiting = rt.widgetOf(forms().Report());
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_EQ(waiting->size(), QSize(rt.px(7290), rt.px(3030)));
+  EXPECT_EQ(waiting->windowTitle(), "Pellorvane SEO Professional Edition");
+  for (const char* picture : {"Image1", "Image2", "Image3"}) {
+    QWidget* w = rt.widgetOf(forms().Report(), picture);
+    EXPECT_TRUE(w && w->isVisible()) << picture;
+  }
+  for (int k = 0; k < 12; ++k) {
+    QWidget* w = rt.widgetOf(forms().Report(), "ReportData", k);
+    EXPECT_TRUE(!w || !w->isVisible()) << k;
+  }
+  QTest::qWait(200);
+  waiting->grab().save(QCoreApplication::applicationDirPath() + "/report_wait.png");
+
   ASSERT_TRUE(QTest::qWaitFor([&] { return forms().isLoaded("ReportView"); }, kTimeoutMs));
   // A second to the first tick, a tenth per domain, a second before the hand-over.
   EXPECT_GE(clock.elapsed(), 2150);
