@@ -28,6 +28,7 @@
 #include "platform/qt/ClickLabel.h"
 #include "platform/qt/FigureWidget.h"
 #include "platform/qt/FormWidget.h"
+#include "platform/qt/FreshPages.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/ListWidget.h"
 #include "platform/qt/PictureWidget.h"
@@ -104,8 +105,10 @@ void QtRuntime::prepareProcess() {
   if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  // Software drawing: nobody looks at the pool's pages, and a machine without a GPU (a virtual
+  // display) then draws the report viewer without errors.
   flags += " --disable-background-networking --disable-component-update --no-first-run"
-           " --disable-sync --disable-domain-reliability";
+           " --disable-sync --disable-domain-reliability --disable-gpu";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
@@ -627,6 +630,7 @@ QWebEngineProfile* QtRuntime::profile() {
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile_->setHttpCacheMaximumSize(kHttpCacheBytes);
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile_->setUrlRequestInterceptor(new FreshPages(profile_));
     QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                      [](QWebEngineDownloadRequest* d) { d->cancel(); });
   }
