@@ -99,17 +99,15 @@ std::set<int> processTree() {
 // Field of /proc/<pid>/smaps_rollup in kB (Rss, Pss).
 long rollup(int pid, const char* field) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string key;
-  long kb;
-  std::string unit;
-  while (f >> key >> kb >> unit)
-    if (key == std::string(field) + ":") return kb;
+  const std::string key = std::string(field) + ":";
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
   return 0;
 }
 
 struct Memory {
   int processes = 0;
-  long rssKb = 0, pssKb = 0;
+  long rssKb = 0, pssKb = 0, uiPssKb = 0;
 };
 Memory measure() {
   Memory m;
@@ -118,11 +116,12 @@ Memory measure() {
     m.rssKb += rollup(pid, "Rss");
     m.pssKb += rollup(pid, "Pss");
   }
+  m.uiPssKb = rollup(getpid(), "Pss");
   return m;
 }
 void print(const char* what, const Memory& m) {
-  std::printf("%-34s %3d processes  PSS %7.1f MiB  RSS %7.1f MiB\n", what, m.processes,
-              m.pssKb / 1024.0, m.rssKb / 1024.0);
+  std::printf("%-36s %3d processes  PSS %7.1f MiB (UI %6.1f)  RSS %7.1f MiB\n", what,
+              m.processes, m.pssKb / 1024.0, m.uiPssKb / 1024.0, m.rssKb / 1024.0);
 }
 
 void wait(double seconds) {
@@ -225,14 +224,20 @@ int main(int argc, char** argv) {
     wait(1);
     Memory five = measure();
     print("5 browsers, each loaded", five);
-    navigateDirectly(op, prefix + "nav+", 5, navigations);
-    wait(2);
-    Memory after = measure();
-    char what[64];
-    std::snprintf(what, sizeof what, "5 browsers after %d navigations", navigations);
-    print(what, after);
-    std::printf("growth: PSS %+.1f MiB, RSS %+.1f MiB\n", (after.pssKb - five.pssKb) / 1024.0,
-                (after.rssKb - five.rssKb) / 1024.0);
+    // Two rounds: the second shows whether the growth of the first levels off.
+    Memory before = five;
+    for (int round = 1; round <= 2; ++round) {
+      navigateDirectly(op, prefix + "nav" + std::to_string(round) + "+", 5, navigations);
+      wait(2);
+      Memory after = measure();
+      char what[64];
+      std::snprintf(what, sizeof what, "5 browsers after %d navigations", round * navigations);
+      print(what, after);
+      std::printf("  growth over these %d: PSS %+.1f MiB (UI %+.1f), RSS %+.1f MiB\n", navigations,
+                  (after.pssKb - before.pssKb) / 1024.0, (after.uiPssKb - before.uiPssKb) / 1024.0,
+                  (after.rssKb - before.rssKb) / 1024.0);
+      before = after;
+    }
     op.Threads.setText("19");
     op.CheckThreads();
     navigateDirectly(op, prefix + "twenty+", 20, 20);
