@@ -103,8 +103,8 @@ TEST_F(EngineFaultsE2ETest, EveryMisbehavingServerEndsItsRequestAndTheRunGoesOn)
 }
 
 TEST_F(EngineFaultsE2ETest, KilledRendererFreesItsBrowserAndTheRunGoesOn) {
-  // A page that takes a minute to arrive: every browser sent there stays busy.
-  server.route("/held", {200, QByteArray(600, 'x'), 0, {}, 100});
+  // A page that never finishes arriving: every browser sent there stays busy.
+  server.route("/held", {200, QByteArray(1 << 20, 'x'), 0, {}, 100});
   Operating& op = engineFor({"/held"});
   op.Image3.click();
   QPointer<QWebEnginePage> first;
@@ -113,17 +113,20 @@ TEST_F(EngineFaultsE2ETest, KilledRendererFreesItsBrowserAndTheRunGoesOn) {
         first = pageOf(op, 0);
         return sent(op) >= 1 && !server.requests.empty() && first && first->renderProcessPid() > 0;
       },
-      10000));
+      20000));
   ASSERT_EQ(op.IdleOnes.List(0), "1");
   ::kill(static_cast<pid_t>(first->renderProcessPid()), SIGKILL);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ends["/held"].empty(); }, 10000));
   EXPECT_EQ(ends["/held"].front(), "error");
-  // Browser 0, the first idle one again, is sent anew on a fresh page: a seventh request with
-  // six browsers, long before the watchdog or the page could free one.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 7; }, 15000))
-      << server.requests.size() << " requests";
-  EXPECT_TRUE(first.isNull() || pageOf(op, 0) != first.data());
+  // Browser 0, the first idle one again, is sent anew on a fresh page: a seventh send with six
+  // browsers, long before the watchdog or the page could free one. (Whether its request reaches
+  // the server now is the browser engine's affair: it opens at most six connections to one host.)
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sent(op) >= 7; }, 15000)) << sent(op) << " sent";
   EXPECT_EQ(op.IdleOnes.List(0), "1");
+  QWebEnginePage* fresh = pageOf(op, 0);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(first.isNull() || fresh != first.data());
+  EXPECT_EQ(fresh->url().toString().toStdString(), op.Web(0).locationURL());
   op.Image4.click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
 }
