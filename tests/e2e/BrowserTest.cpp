@@ -21,6 +21,7 @@ class Pool : public Window {
       : Window(rt, WindowDesign{.name = "Pool", .clientWidth = 4500, .clientHeight = 3000}) {}
   // Below the client area, as the engine's pool is.
   WebBrowser web{*this, "Web", {0, 4000, 3000, 2000}};
+  WebBrowser web2{*this, "Web2", {0, 4000, 3000, 2000}};
 };
 
 struct Events {
@@ -91,6 +92,15 @@ TEST_F(BrowserTest, NewNavigationReplacesTheOneUnderWay) {
   QTest::qWait(500);
   EXPECT_EQ(ev.complete, 1);
   EXPECT_EQ(ev.error, 0);
+}
+
+TEST_F(BrowserTest, SameQueryInTwoBrowsersIsSentTwiceAtOnce) {
+  // The same query often comes twice; each must reach the search engine, none waits for the other.
+  server.route("/search", {200, "<html>results</html>", 10000});
+  navigate(server.url("/search?q=red+red+alpha.test"));
+  pool.web2.Navigate2(server.url("/search?q=red+red+alpha.test").toStdString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 2; }, 8000));
+  EXPECT_EQ(server.finished, 0);
 }
 
 TEST_F(BrowserTest, AddressRefusedAtOnce) {

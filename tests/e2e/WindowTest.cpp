@@ -118,6 +118,43 @@ TEST_F(WindowTest, EveryByteSurvivesTheTextBox) {
   EXPECT_EQ(w.text.text().back(), '?');
 }
 
+TEST_F(WindowTest, CloseBoxAsksTheWindowAndARefusalKeepsIt) {
+  bool refuse = true;
+  int asked = 0;
+  w.Form_Unload = [&](bool& cancel) {
+    ++asked;
+    cancel = refuse;
+  };
+  rt.widgetOf(w)->close();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(w.loaded());
+  ASSERT_NE(rt.widgetOf(w), nullptr);
+  EXPECT_TRUE(rt.widgetOf(w)->isVisible());
+  refuse = false;
+  rt.widgetOf(w)->close();
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(w.loaded());
+  EXPECT_EQ(rt.widgetOf(w), nullptr);
+}
+
+TEST_F(WindowTest, SizableWindowReportsItsNewSize) {
+  class Viewer : public Window {
+   public:
+    explicit Viewer(Runtime& rt)
+        : Window(rt, WindowDesign{.name = "Viewer", .clientWidth = 3000, .clientHeight = 3000,
+                                  .sizable = true}) {}
+  } viewer(rt);
+  int resizes = 0;
+  viewer.Form_Resize = [&] { ++resizes; };
+  viewer.Show();
+  QWidget* f = rt.widgetOf(viewer);
+  f->resize(rt.px(6000), rt.px(4500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.Width() >= 6000; }, 5000));
+  EXPECT_GE(viewer.Height(), 4500);
+  EXPECT_GE(resizes, 2);
+  EXPECT_EQ(viewer.windowState(), WindowState::Normal);
+}
+
 TEST_F(WindowTest, PausesNestLikeAStackAndEndUnwindsThem) {
   std::vector<std::string> order;
   double start = rt.steadySeconds();
