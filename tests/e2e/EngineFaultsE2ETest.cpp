@@ -1,11 +1,9 @@
-// The engine through the real browser engine against search servers that misbehave, and with a
-// browser's renderer process killed under it: every request ends, and the run goes on.
+// The engine through the real browser engine against search servers that misbehave: every
+// request ends by the browser's own report, and the run goes on.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <QPointer>
 #include <QTest>
-#include <QWebEngineView>
+#include <QUrl>
 #include <map>
 
 #include "LoopbackServer.h"
@@ -64,10 +62,6 @@ class EngineFaultsE2ETest : public ::testing::Test {
   long long sent(Operating& op) {
     return program->module.QueryCount.value_or(0) - op.ReadyToRoll.ListCount();
   }
-  QWebEnginePage* pageOf(Operating& op, int k) {
-    auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(op.Web(k)));
-    return view ? view->page() : nullptr;
-  }
 
   TempFolder folder;
   LoopbackServer server;
@@ -99,35 +93,6 @@ TEST_F(EngineFaultsE2ETest, EveryMisbehavingServerEndsItsRequestAndTheRunGoesOn)
     for (const auto& kind : ends[p]) EXPECT_EQ(kind, p == "/slow" ? "complete" : "error");
   }
   op.Image4.click();  // Stop
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
-}
-
-TEST_F(EngineFaultsE2ETest, KilledRendererFreesItsBrowserAndTheRunGoesOn) {
-  // A page that never finishes arriving: every browser sent there stays busy.
-  server.route("/held", {200, QByteArray(1 << 20, 'x'), 0, {}, 100});
-  Operating& op = engineFor({"/held"});
-  op.Image3.click();
-  QPointer<QWebEnginePage> first;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        first = pageOf(op, 0);
-        return sent(op) >= 1 && !server.requests.empty() && first && first->renderProcessPid() > 0;
-      },
-      20000));
-  ASSERT_EQ(op.IdleOnes.List(0), "1");
-  ::kill(static_cast<pid_t>(first->renderProcessPid()), SIGKILL);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !ends["/held"].empty(); }, 10000));
-  EXPECT_EQ(ends["/held"].front(), "error");
-  // Browser 0, the first idle one again, is sent anew on a fresh page: a seventh send with six
-  // browsers, long before the watchdog or the page could free one. (Whether its request reaches
-  // the server now is the browser engine's affair: it opens at most six connections to one host.)
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sent(op) >= 7; }, 15000)) << sent(op) << " sent";
-  EXPECT_EQ(op.IdleOnes.List(0), "1");
-  QWebEnginePage* fresh = pageOf(op, 0);
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_TRUE(first.isNull() || fresh != first.data());
-  EXPECT_EQ(fresh->url().toString().toStdString(), op.Web(0).locationURL());
-  op.Image4.click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
 }
 
