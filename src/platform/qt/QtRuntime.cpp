@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -57,16 +58,32 @@ QString toEditor(const std::string& bytes) {
   return s;
 }
 
-std::string fromEditor(const QString& text) {
-  QString s = text;
-  s.replace(QChar('\n'), QStringLiteral("\r\n"));
+// The editor's raw text: its plain text would turn every no-break space (0xA0) into a blank.
+std::string fromEditor(const QPlainTextEdit* e) {
+  QString s = e->document()->toRawText();
+  for (QChar sep : {QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator), QChar('\n')})
+    s.replace(sep, QStringLiteral("\r\n"));
   return Ansi::fromQt(s);
+}
+
+// Qt lays out a wrapped line in time that grows with the square of its length (minutes for a
+// line of 1 MB): a text with a line longer than this is shown unwrapped.
+constexpr std::size_t kLongestWrappedLine = 10000;
+
+bool hasLongLine(const std::string& bytes) {
+  std::size_t run = 0;
+  for (char c : bytes) {
+    run = (c == '\r' || c == '\n') ? 0 : run + 1;
+    if (run > kLongestWrappedLine) return true;
+  }
+  return false;
 }
 
 void setEditorText(QPlainTextEdit* e, const std::string& bytes) {
   QString want = toEditor(bytes);
   if (e->toPlainText() == want) return;
   QSignalBlocker block(e);
+  e->setLineWrapMode(hasLongLine(bytes) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   e->setPlainText(want);
 }
 
@@ -449,7 +466,7 @@ void QtRuntime::buildControl(Control& c) {
           q->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           QObject::connect(q, &QPlainTextEdit::textChanged, q, [&t, q] {
-            guard([&] { t.userChanged(fromEditor(q->toPlainText())); });
+            guard([&] { t.userChanged(fromEditor(q)); });
           });
           widget = q;
         }
@@ -492,7 +509,7 @@ void QtRuntime::buildControl(Control& c) {
       auto* q = new QPlainTextEdit(form);
       q->setFont(fontOf(r.font));
       QObject::connect(q, &QPlainTextEdit::textChanged, q, [&r, q] {
-        guard([&] { r.userChanged(fromEditor(q->toPlainText())); });
+        guard([&] { r.userChanged(fromEditor(q)); });
       });
       widget = q;
       break;
