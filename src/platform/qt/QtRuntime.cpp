@@ -70,6 +70,12 @@ void setEditorText(QPlainTextEdit* e, const std::string& bytes) {
   e->setPlainText(want);
 }
 
+// The window a box belongs to: the last active one while it is shown. A hidden window may be on its
+// way out (an unloaded window goes once the current event returns).
+QWidget* boxOwner(const QPointer<FormWidget>& lastActive) {
+  return lastActive && lastActive->isVisible() ? lastActive.data() : nullptr;
+}
+
 bool storeWithoutWidget(const Control& c) {
   switch (c.kind()) {
     case ControlKind::FolderList:
@@ -170,16 +176,20 @@ MsgResult QtRuntime::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon
     qbuttons = QMessageBox::Ok | QMessageBox::Cancel;
     fallback = MsgResult::Cancel;
   }
-  QMessageBox box(qicon, Ansi::toQt(title), Ansi::toQt(text), qbuttons, lastActive_.data());
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
+  // On the heap: the owner may be unloaded while the box is open (a timer of its own does it)
+  // and takes the box with it; exec() then returns as if the box were closed.
+  QPointer<QMessageBox> box =
+      new QMessageBox(qicon, Ansi::toQt(title), Ansi::toQt(text), qbuttons, boxOwner(lastActive_));
+  box->setTextFormat(Qt::PlainText);
+  box->setWindowModality(Qt::ApplicationModal);
   switch (defaultButton) {
-    case MsgResult::OK: box.setDefaultButton(QMessageBox::Ok); break;
-    case MsgResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
-    case MsgResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
-    case MsgResult::No: box.setDefaultButton(QMessageBox::No); break;
+    case MsgResult::OK: box->setDefaultButton(QMessageBox::Ok); break;
+    case MsgResult::Cancel: box->setDefaultButton(QMessageBox::Cancel); break;
+    case MsgResult::Yes: box->setDefaultButton(QMessageBox::Yes); break;
+    case MsgResult::No: box->setDefaultButton(QMessageBox::No); break;
   }
-  int r = box.exec();
+  int r = box->exec();
+  delete box.data();
   if (ended()) throw ProgramEnded{};
   switch (r) {
     case QMessageBox::Ok: return MsgResult::OK;
@@ -193,15 +203,18 @@ MsgResult QtRuntime::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon
 std::string QtRuntime::InputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
   if (ended()) throw ProgramEnded{};
-  QInputDialog box(lastActive_.data());
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setInputMode(QInputDialog::TextInput);
-  box.setWindowTitle(Ansi::toQt(title));
-  box.setLabelText(Ansi::toQt(prompt));
-  box.setTextValue(Ansi::toQt(defaultText));
-  int r = box.exec();
+  QPointer<QInputDialog> box = new QInputDialog(boxOwner(lastActive_));  // as in MsgBox
+  box->setWindowModality(Qt::ApplicationModal);
+  box->setInputMode(QInputDialog::TextInput);
+  box->setWindowTitle(Ansi::toQt(title));
+  box->setLabelText(Ansi::toQt(prompt));
+  box->setTextValue(Ansi::toQt(defaultText));
+  int r = box->exec();
+  std::string answer =
+      box && r == QDialog::Accepted ? Ansi::fromQt(box->textValue()) : std::string();
+  delete box.data();
   if (ended()) throw ProgramEnded{};
-  return r == QDialog::Accepted ? Ansi::fromQt(box.textValue()) : std::string();
+  return answer;
 }
 
 void QtRuntime::releaseBrowsers() {
