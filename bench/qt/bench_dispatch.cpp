@@ -194,7 +194,12 @@ int main(int argc, char** argv) {
     pv::Operating& op = program.forms.Operating();
     op.Show();
     op.Threads.setText("4");  // five browsers in service
-    if (safe) op.Check1.setValue(1);
+    if (safe) {  // ticked without its help box, which would wait for a click
+      auto help = std::move(op.Check1.Click);
+      op.Check1.Click = nullptr;
+      op.Check1.setValue(1);
+      op.Check1.Click = std::move(help);
+    }
 
     // ---- dispatch rate and CPU ----
     QTimer::singleShot(0, [&] { op.Image3.click(); });

@@ -404,7 +404,8 @@ WebBrowser::WebBrowser(Window& w, std::string name, Rect place, bool visible)
   if (!visible) setVisible(false);
 }
 
-WebBrowser::~WebBrowser() = default;
+// The engine goes before the base class tells the backend, which must not reach a dead engine.
+WebBrowser::~WebBrowser() { engine_.reset(); }
 
 void WebBrowser::Navigate2(const std::string& url) {
   if (!engine_) engine_ = runtime().createBrowser(*this);

@@ -2,8 +2,13 @@
 // engine on 127.0.0.1, Start, the requests it receives, Stop, the counters, a silent server.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include "LoopbackServer.h"
 #include "common/Program.h"
@@ -93,14 +98,51 @@ TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
 TEST_F(EngineE2ETest, BrowsersOfASilentServerAreFreedByTheWatchdog) {
   server.route("/silent", {200, "<html></html>", 10 * 60 * 1000});  // answers after the test
   Operating& op = engineFor({server.url("/silent?q=")});
+  QElapsedTimer sinceStart;
+  sinceStart.start();
   op.Image3.click();
-  // Six browsers in service, one send per 1.1 s: all six hold a request that never ends.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 6; }, 20000));
+  // Six browsers in service, one send per 1.1 s: all six hold a request that never ends. (The
+  // server may see fewer: the browser engine makes one request of equal URLs in flight.)
+  auto allReserved = [&] {
+    for (const auto& s : op.IdleOnes.items())
+      if (s != "1") return false;
+    return true;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(allReserved, 20000));
+  for (int k = 0; k < 6; ++k) EXPECT_FALSE(op.Web(k).locationURL().empty()) << k;
   QTest::qWait(1500);
-  EXPECT_EQ(searches().size(), 6u);
+  EXPECT_TRUE(allReserved());
   EXPECT_EQ(op.Status.caption(), "Operating Status: Waiting for reply...");
   // The watchdog frees them about 31 s after Start, and the run goes on.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() >= 7; }, 40000));
+  const auto before = searches().size();
+  ASSERT_GE(before, 1u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !allReserved(); }, 40000));
+  EXPECT_GE(sinceStart.elapsed(), 30000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() > before; }, 40000));
+}
+
+TEST_F(EngineE2ETest, BrowserWhoseRendererDiesIsFreedAndSentAgain) {
+  // The page comes, its picture never does: the load never ends by itself.
+  server.route("/search", {200, "<html><body><img src='/pending.png'></body></html>"});
+  server.route("/pending.png", {200, "", 10 * 60 * 1000});
+  Operating& op = engineFor({server.url("/search?q=")});
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  op.Image3.click();
+  auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(op.Web(0)));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return op.IdleOnes.List(0) == "1" && view->page()->renderProcessPid() > 0 &&
+                   server.requests.size() >= 2; },
+      20000));
+  ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
+  // Freed by the browser's report, long before the watchdog would.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return op.IdleOnes.List(0) == "0"; }, 10000));
+  EXPECT_LT(sinceStart.elapsed(), 25000);
+  const auto sent = searches().size();
+  // The first idle browser is the next one sent: browser 0 again, and the run goes on.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return op.IdleOnes.List(0) == "1"; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() > sent; }, 10000));
 }
 
 }  // namespace

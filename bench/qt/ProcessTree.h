@@ -1,0 +1,82 @@
+#pragma once
+// Samples of the benchmark process: its CPU time, and the memory of the whole process tree (this
+// process and every browser process under it), read from /proc.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace pv::bench {
+
+class ProcessTree {
+ public:
+  struct Memory {
+    int processes = 0;
+    long rssKb = 0, pssKb = 0;
+  };
+
+  // User and system CPU of this process alone, in seconds.
+  static double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec / 1e6;
+  }
+
+  // This process and its descendants.
+  static std::set<int> pids() {
+    std::map<int, int> parent;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = e.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream f(e.path() / "stat");
+      std::string line;
+      if (!std::getline(f, line)) continue;
+      // The command name may hold blanks and parentheses: the fields follow the last ')'.
+      const auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 1));
+      char state = 0;
+      int ppid = 0;
+      rest >> state >> ppid;
+      parent[std::stoi(name)] = ppid;
+    }
+    std::set<int> tree{getpid()};
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto [pid, pp] : parent)
+        if (tree.count(pp) && tree.insert(pid).second) grew = true;
+    }
+    return tree;
+  }
+
+  // Rss and Pss of the tree, one read of smaps_rollup per process.
+  static Memory memory() {
+    Memory m;
+    for (int pid : pids()) {
+      std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
+      if (!f) continue;  // ended meanwhile
+      ++m.processes;
+      std::string key, unit;
+      long kb = 0;
+      std::string line;
+      while (std::getline(f, line)) {
+        std::istringstream in(line);
+        if (!(in >> key >> kb >> unit)) continue;
+        if (key == "Rss:")
+          m.rssKb += kb;
+        else if (key == "Pss:")
+          m.pssKb += kb;
+      }
+    }
+    return m;
+  }
+};
+
+}  // namespace pv::bench
