@@ -4,6 +4,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
+
+#include <sys/socket.h>
 
 namespace pv::test {
 
@@ -39,14 +42,40 @@ void LoopbackServer::serve(QTcpSocket* s) {
   QString path = QUrl(QString::fromLatin1(target)).path();
   Answer a = routes_.count(path) ? routes_[path] : Answer{404, "<html>no such page</html>", 0};
   QPointer<QTcpSocket> socket(s);
-  QTimer::singleShot(a.delayMs, this, [this, socket, a] {
+  if (a.reset) {
     ++finished;
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) +
-                       " Answer\r\nContent-Type: text/html\r\nContent-Length: " +
-                       QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body;
-    socket->write(reply);
-    socket->disconnectFromHost();
+    // No lingering: closing sends a reset instead of an orderly end.
+    struct linger now {1, 0};
+    ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    s->abort();
+    return;
+  }
+  QTimer::singleShot(a.delayMs, this, [this, socket, a] {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+      ++finished;
+      return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) +
+                      " Answer\r\nContent-Type: text/html\r\nContent-Length: " +
+                      QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n";
+    if (!a.location.isEmpty()) head += "Location: " + a.location + "\r\n";
+    socket->write(head + "\r\n");
+    if (a.trickleMs <= 0) {
+      ++finished;
+      socket->write(a.body);
+      socket->disconnectFromHost();
+      return;
+    }
+    auto* drip = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(drip, &QTimer::timeout, socket, [this, socket, drip, sent, body = a.body] {
+      if (*sent < body.size()) socket->write(body.mid((*sent)++, 1));
+      if (*sent < body.size()) return;
+      drip->stop();
+      ++finished;
+      socket->disconnectFromHost();
+    });
+    drip->start(a.trickleMs);
   });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the end-to-end tests: fixed answers by path, optionally
-// late, and a record of the paths asked for.
+// late, slow, redirected or cut off, and a record of the paths asked for.
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +16,9 @@ class LoopbackServer : public QObject {
     int status = 200;
     QByteArray body;
     int delayMs = 0;
+    QByteArray location;  // a Location header, for a redirect
+    int trickleMs = 0;    // when set, the body goes out one byte every trickleMs
+    bool reset = false;   // the connection is reset once the request is in, with no answer
   };
   LoopbackServer();
   void route(const QString& path, Answer a) { routes_[path] = std::move(a); }
