@@ -155,6 +155,17 @@ TEST_F(WindowTest, SizableWindowReportsItsNewSize) {
   EXPECT_EQ(viewer.windowState(), WindowState::Normal);
 }
 
+TEST_F(WindowTest, WindowOpensCentredOnTheWindowThatOpensIt) {
+  QWidget* owner = rt.widgetOf(w);
+  owner->move(40, 30);
+  Window child(rt, WindowDesign{.name = "Child", .clientWidth = 2000, .clientHeight = 1500,
+                                .placement = Placement::CentreOwner});
+  child.Show();
+  QWidget* c = rt.widgetOf(child);
+  EXPECT_EQ(c->size(), QSize(rt.px(2000), rt.px(1500)));
+  EXPECT_LE((c->frameGeometry().center() - owner->frameGeometry().center()).manhattanLength(), 4);
+}
+
 TEST_F(WindowTest, PausesNestLikeAStackAndEndUnwindsThem) {
   std::vector<std::string> order;
   double start = rt.steadySeconds();

@@ -35,6 +35,25 @@ TEST_F(QueueTest, RefillRunsWhileAtMostHundredArePending) {
   EXPECT_EQ(o.Status.caption(), "Operating Status: mark");
 }
 
+TEST_F(QueueTest, EnginesBeyondWhatAnEntryCanNameAreNotDrawn) {
+  project("p", {"a.com"}, {"k\r\n"});
+  std::vector<std::string> prefixes(QueryEntry::kMaxIndex + 1, "http://near/?q=");
+  prefixes.resize(QueryEntry::kMaxIndex + 1001, "http://far/?q=");
+  engines(prefixes);
+  Operating& o = shown();
+  for (int i = 0; i < 5; ++i) {
+    o.PendingURLs.Clear();
+    refill();
+    ASSERT_EQ(o.PendingURLs.ListCount(), 61);  // a whole refill, none cut short
+    for (const auto& item : o.PendingURLs.items()) {
+      auto entry = QueryEntry::Parse(item);
+      ASSERT_TRUE(entry);
+      EXPECT_LE(entry->engine, QueryEntry::kMaxIndex);
+      EXPECT_EQ(entry->url.rfind("http://near/?q=", 0), 0u);
+    }
+  }
+}
+
 TEST_F(QueueTest, EntriesAreQueriesOfOneDomainOnAnyEngine) {
   std::vector<std::string> domains = {"a.com", "b.org", "c.net", "d.com/path"};
   std::vector<std::string> prefixes;
