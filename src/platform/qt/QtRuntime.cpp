@@ -61,8 +61,9 @@ QString toEditor(const std::string& bytes) {
 // The editor's raw text: its plain text would turn every no-break space (0xA0) into a blank.
 std::string fromEditor(const QPlainTextEdit* e) {
   QString s = e->document()->toRawText();
-  for (QChar sep : {QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator), QChar('\n')})
-    s.replace(sep, QStringLiteral("\r\n"));
+  s.replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+  s.replace(QChar(QChar::LineSeparator), QChar('\n'));
+  s.replace(QChar('\n'), QStringLiteral("\r\n"));
   return Ansi::fromQt(s);
 }
 
