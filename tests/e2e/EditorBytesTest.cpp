@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "platform/qt/QtRuntime.h"
 #include "support/SimProgram.h"
@@ -56,12 +56,19 @@ TEST(EditorBytesTest, OddFilesLoadUnchangedAndTheUsersEditKeepsTheRest) {
     QApplication::processEvents();
     EXPECT_TRUE(w.KeyBox.Text() == c.bytes);
     edit->moveCursor(QTextCursor::End);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("z"));
-    QApplication::sendEvent(edit, &press);
-    const std::string want = withoutLineEnds(c.bytes) + "z", got = withoutLineEnds(w.KeyBox.Text());
-    EXPECT_TRUE(got == want) << "first difference at "
-                             << std::mismatch(want.begin(), want.end(), got.begin(), got.end())
-                                        .first - want.begin();
+    for (auto [key, text] :
+         {std::pair{Qt::Key_unknown, "z"}, {Qt::Key_Return, "\r"}, {Qt::Key_unknown, "y"}}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+      QApplication::sendEvent(edit, &press);
+    }
+    // The line the user ends comes back with one CR LF.
+    EXPECT_TRUE(w.KeyBox.Text().ends_with("z\r\ny"))
+        << w.KeyBox.Text().substr(w.KeyBox.Text().size() - 4);
+    const std::string want = withoutLineEnds(c.bytes) + "zy",
+                      got = withoutLineEnds(w.KeyBox.Text());
+    EXPECT_TRUE(got == want)
+        << "first difference at "
+        << std::mismatch(want.begin(), want.end(), got.begin(), got.end()).first - want.begin();
   }
 }
 
