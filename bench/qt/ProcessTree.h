@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,6 +55,14 @@ class ProcessTree {
         if (tree.count(pp) && tree.insert(pid).second) grew = true;
     }
     return tree;
+  }
+
+  // Pss of one process in kB (0 when it has ended).
+  static long pssKbOf(int pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(f, line);)
+      if (line.rfind("Pss:", 0) == 0) return std::atol(line.c_str() + 4);
+    return 0;
   }
 
   // Rss and Pss of the tree, one read of smaps_rollup per process.

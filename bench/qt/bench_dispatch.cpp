@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "ProcessTree.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -63,61 +65,16 @@ class FastServer : public QObject {
   QTcpServer server_;
 };
 
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-         u.ru_stime.tv_usec / 1e6;
-}
-
-// This process and its descendants, from /proc.
-std::set<int> processTree() {
-  std::map<int, int> parent;
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream f(e.path() / "stat");
-    std::string line;
-    if (!std::getline(f, line)) continue;
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state;
-    int ppid;
-    rest >> state >> ppid;
-    parent[std::stoi(name)] = ppid;
-  }
-  std::set<int> tree{getpid()};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (auto [pid, pp] : parent)
-      if (tree.count(pp) && !tree.count(pid)) grew = tree.insert(pid).second;
-  }
-  return tree;
-}
-
-// Field of /proc/<pid>/smaps_rollup in kB (Rss, Pss).
-long rollup(int pid, const char* field) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  const std::string key = std::string(field) + ":";
-  for (std::string line; std::getline(f, line);)
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-  return 0;
-}
+using pv::bench::ProcessTree;
+double cpuSeconds() { return ProcessTree::cpuSeconds(); }
 
 struct Memory {
   int processes = 0;
   long rssKb = 0, pssKb = 0, uiPssKb = 0;
 };
 Memory measure() {
-  Memory m;
-  for (int pid : processTree()) {
-    ++m.processes;
-    m.rssKb += rollup(pid, "Rss");
-    m.pssKb += rollup(pid, "Pss");
-  }
-  m.uiPssKb = rollup(getpid(), "Pss");
-  return m;
+  ProcessTree::Memory tree = ProcessTree::memory();
+  return {tree.processes, tree.rssKb, tree.pssKb, ProcessTree::pssKbOf(getpid())};
 }
 void print(const char* what, const Memory& m) {
   std::printf("%-36s %3d processes  PSS %7.1f MiB (UI %6.1f)  RSS %7.1f MiB\n", what,
