@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "common/Text.h"
 #include "setup/Domain.h"
 #include "workspace/TOS.h"
@@ -48,7 +48,8 @@ void requireRealFolder(const std::string& path) {
 }  // namespace
 
 Menu::Menu(Program& program)
-    : Form(program, "Menu"), Label3{*this, "Label3", {4470, 1290, 3615, 3135}, kInstructions} {
+    : Form(program.rt, program.module, program.forms, "Menu"),
+      Label3{*this, "Label3", {4470, 1290, 3615, 3135}, kInstructions} {
   Command2.setEnabled(false);
   Form_Load = [this] {
     setCaption(m.ProgramTitle);
