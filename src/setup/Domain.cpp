@@ -2,7 +2,7 @@
 
 #include "app/Program.h"
 #include "common/Lines.h"
-#include "common/Text.h"
+#include "platform/Case.h"
 #include "platform/Files.h"
 #include "setup/Keywords.h"
 #include "workspace/Menu.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/Program.h"
-#include "common/Text.h"
+#include "platform/Case.h"
 #include "setup/Domain.h"
 #include "workspace/TOS.h"
 #include "workspace/Welcome.h"
