@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "common/Lines.h"
-#include "common/Program.h"
 #include "platform/sim/SimRuntime.h"
 #include "setup/Domain.h"
 #include "setup/SearchEngines.h"

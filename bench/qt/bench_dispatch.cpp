@@ -25,7 +25,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "ProcessTree.h"
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"

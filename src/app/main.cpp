@@ -1,7 +1,7 @@
 // The program: the Qt backend, the windows, the start window.
 #include <QApplication>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "platform/qt/QtRuntime.h"
 
 int main(int argc, char** argv) {

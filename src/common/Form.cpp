@@ -1,10 +1,8 @@
 #include "common/Form.h"
 
-#include "common/Program.h"
-
 namespace pv {
 
-Form::Form(Program& p, const std::string& name)
-    : Window(p.rt, DesignOf(name)), program(p), m(p.module), forms(p.forms), rt(p.rt) {}
+Form::Form(Runtime& runtime, Module1& module, Forms& others, const std::string& name)
+    : Window(runtime, DesignOf(name)), m(module), forms(others), rt(runtime) {}
 
 }  // namespace pv

@@ -7,15 +7,13 @@
 
 namespace pv {
 
-struct Program;
 class Forms;
 
 class Form : public Window {
  public:
-  Form(Program& program, const std::string& name);
+  Form(Runtime& runtime, Module1& module, Forms& others, const std::string& name);
 
  protected:
-  Program& program;
   Module1& m;      // the module variables and procedures
   Forms& forms;    // the other windows
   Runtime& rt;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/Text.h"
+#include "platform/Case.h"
 
 namespace pv {
 

@@ -58,27 +58,6 @@ double NumberOrFail(const std::string& text) {
   return *v;
 }
 
-std::string LowerCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string UpperCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string FirstUpperRestLower(const std::string& s) {
-  if (s.empty()) return s;
-  std::string r = LowerCase(s);
-  r[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(r[0])));
-  return r;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && LowerCase(a) == LowerCase(b);
-}
-
 std::string ZeroPad(long long n, int width) {
   std::string digits = std::to_string(n < 0 ? -n : n);
   if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');

@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers shared by the windows: numeric value of a text, case, digits.
+// Text helpers shared by the windows: numeric value of a text, digits.
 
 #include <optional>
 #include <string>
@@ -16,12 +16,6 @@ std::optional<double> ParseNumber(const std::string& text);
 
 // The same, failing as a run-time failure (std::invalid_argument) when the text is not a number.
 double NumberOrFail(const std::string& text);
-
-std::string LowerCase(std::string s);
-std::string UpperCase(std::string s);
-// First character upper case, every other lower case.
-std::string FirstUpperRestLower(const std::string& s);
-bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 
 // Decimal digits padded on the left with zeros to the width ("0000" pattern); wider numbers keep
 // all their digits.

@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <stdexcept>
+
+#include "platform/Case.h"
 
 namespace pv::Files {
 
@@ -95,9 +96,7 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
   // Iterative glob with backtracking to the last star: linear in practice.
   std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
-  auto eq = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  };
+  auto eq = [](char a, char b) { return LowerChar(a) == LowerChar(b); };
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && eq(pattern[p], name[n])))) {
       ++n;

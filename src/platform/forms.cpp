@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Case.h"
 #include "platform/Files.h"
 #include "platform/runtime.h"
 
@@ -253,14 +254,9 @@ void ListBox::doubleClick(int i) {
 namespace {
 
 bool lessByName(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
-  std::string la(a.size(), ' '), lb(b.size(), ' ');
-  std::transform(a.begin(), a.end(), la.begin(), lower);
-  std::transform(b.begin(), b.end(), lb.begin(), lower);
+  std::string la = LowerCase(a), lb = LowerCase(b);
   return la != lb ? la < lb : a < b;
 }
-
-bool hidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 // Names of the entries of a folder that pass the filter, by name. Throws when it cannot be read.
 std::vector<std::string> listFolder(const std::string& path,
@@ -272,7 +268,7 @@ std::vector<std::string> listFolder(const std::string& path,
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) throw std::runtime_error("cannot read folder: " + path);
     std::string name = it->path().filename().string();
-    if (!hidden(name) && keep(*it)) names.push_back(name);
+    if (keep(*it)) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), lessByName);
   return names;
@@ -320,9 +316,11 @@ void FileList::setPattern(std::string p) {
 }
 
 void FileList::Refresh() {
+  // Hidden files (names beginning with ".") are not listed.
   items_ = listFolder(path_, [this](const fs::directory_entry& e) {
     std::error_code ec;
-    return e.is_regular_file(ec) && Files::MatchesPattern(e.path().filename().string(), pattern_);
+    std::string name = e.path().filename().string();
+    return name[0] != '.' && e.is_regular_file(ec) && Files::MatchesPattern(name, pattern_);
   });
 }
 

@@ -205,7 +205,7 @@ class ListBox : public Control {
   int index_ = -1;
 };
 
-// Subfolders of a folder, as full paths, by name (hidden folders not listed).
+// Every subfolder of a folder (names beginning with "." too), as full paths, by name.
 class FolderList : public Control {
  public:
   FolderList(Window& w, std::string name);

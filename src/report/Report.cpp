@@ -1,6 +1,6 @@
 #include "report/Report.h"
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/Files.h"
 #include "report/ReportPage.h"
@@ -22,7 +22,8 @@ std::unique_ptr<TextBox> TemplateBox(Window& w, int k) {
 
 }  // namespace
 
-Report::Report(Program& program) : Form(program, "Report"), ReportData(TemplateBox(*this, 0)) {
+Report::Report(Program& program)
+    : Form(program.rt, program.module, program.forms, "Report"), ReportData(TemplateBox(*this, 0)) {
   for (int k = 1; k < ReportTemplate::Count; ++k)
     ReportData.Load(k, [this](const TextBox&, int i) { return TemplateBox(*this, i); });
   Form_Load = [this] { setCaption(m.ProgramTitle); };

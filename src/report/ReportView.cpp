@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "common/Program.h"
+#include "app/Program.h"
 
 namespace pv {
 
-ReportView::ReportView(Program& program) : Form(program, "ReportView") {
+ReportView::ReportView(Program& program)
+    : Form(program.rt, program.module, program.forms, "ReportView") {
   Form_Load = [this] { setCaption(m.ProgramTitle); };
   Form_Resize = [this] { FormResize(); };
 }

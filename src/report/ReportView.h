@@ -4,6 +4,8 @@
 
 namespace pv {
 
+struct Program;
+
 // The report viewer: a sizable window whose browser fills it, less fixed margins.
 class ReportView : public Form {
  public:

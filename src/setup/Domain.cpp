@@ -1,8 +1,8 @@
 #include "setup/Domain.h"
 
+#include "app/Program.h"
 #include "common/Lines.h"
-#include "common/Program.h"
-#include "common/Text.h"
+#include "platform/Case.h"
 #include "platform/Files.h"
 #include "setup/Keywords.h"
 #include "workspace/Menu.h"
@@ -24,7 +24,7 @@ const char* const kFormat =
 
 }  // namespace
 
-Domain::Domain(Program& program) : Form(program, "Domain") {
+Domain::Domain(Program& program) : Form(program.rt, program.module, program.forms, "Domain") {
   Form_Load = [this] {
     setCaption(m.ProgramTitle);
     LoadDomainList();

@@ -7,6 +7,8 @@
 
 namespace pv {
 
+struct Program;
+
 class Domain : public Form {
  public:
   explicit Domain(Program& program);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "platform/Files.h"
 #include "setup/Domain.h"
 #include "setup/SearchEngines.h"
@@ -15,7 +15,7 @@ constexpr int kStripPasses = 1001;
 
 }  // namespace
 
-Keywords::Keywords(Program& program) : Form(program, "Keywords") {
+Keywords::Keywords(Program& program) : Form(program.rt, program.module, program.forms, "Keywords") {
   Label6.highlightColor = true;
   Form_Load = [this] {
     setCaption(m.ProgramTitle);

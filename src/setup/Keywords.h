@@ -9,6 +9,8 @@
 
 namespace pv {
 
+struct Program;
+
 class Keywords : public Form {
  public:
   explicit Keywords(Program& program);

@@ -1,7 +1,7 @@
 #include "setup/SearchEngines.h"
 
+#include "app/Program.h"
 #include "common/Lines.h"
-#include "common/Program.h"
 #include "engine/Operating.h"
 #include "setup/Keywords.h"
 
@@ -13,7 +13,8 @@ constexpr long long kMaxRecordsPerFile = 20001;
 
 }  // namespace
 
-SearchEngines::SearchEngines(Program& program) : Form(program, "SearchEngines") {
+SearchEngines::SearchEngines(Program& program)
+    : Form(program.rt, program.module, program.forms, "SearchEngines") {
   Form_Load = [this] {
     setCaption(m.ProgramTitle);
     for (Kind& k : kinds_) k.files.setPath(m.ProgramFolder());

@@ -6,6 +6,8 @@
 
 namespace pv {
 
+struct Program;
+
 class SearchEngines : public Form {
  public:
   explicit SearchEngines(Program& program);

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "common/Program.h"
-#include "common/Text.h"
+#include "app/Program.h"
+#include "platform/Case.h"
 #include "setup/Domain.h"
 #include "workspace/TOS.h"
 #include "workspace/Welcome.h"
@@ -48,7 +48,8 @@ void requireRealFolder(const std::string& path) {
 }  // namespace
 
 Menu::Menu(Program& program)
-    : Form(program, "Menu"), Label3{*this, "Label3", {4470, 1290, 3615, 3135}, kInstructions} {
+    : Form(program.rt, program.module, program.forms, "Menu"),
+      Label3{*this, "Label3", {4470, 1290, 3615, 3135}, kInstructions} {
   Command2.setEnabled(false);
   Form_Load = [this] {
     setCaption(m.ProgramTitle);

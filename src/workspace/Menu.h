@@ -6,6 +6,8 @@
 
 namespace pv {
 
+struct Program;
+
 class Menu : public Form {
  public:
   explicit Menu(Program& program);

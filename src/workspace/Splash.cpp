@@ -1,11 +1,11 @@
 #include "workspace/Splash.h"
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "workspace/Menu.h"
 
 namespace pv {
 
-Splash::Splash(Program& program) : Form(program, "Splash") {
+Splash::Splash(Program& program) : Form(program.rt, program.module, program.forms, "Splash") {
   Label1.foreColor = Color{0, 0, 0};
   Line1.Load(1, [this](const Line& first, int) {
     return std::make_unique<Line>(*this, "Line1", 240, 480, 3480, 480, first.color);

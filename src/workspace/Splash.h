@@ -6,6 +6,8 @@
 
 namespace pv {
 
+struct Program;
+
 class Splash : public Form {
  public:
   explicit Splash(Program& program);

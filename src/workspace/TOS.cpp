@@ -1,6 +1,6 @@
 #include "workspace/TOS.h"
 
-#include "common/Program.h"
+#include "app/Program.h"
 
 namespace pv {
 
@@ -46,7 +46,7 @@ const char* const TOS::kTerms =
     "If a part of these terms cannot be enforced, the rest stays in force. These terms are the "
     "whole agreement between you and us about the software.\r\n";
 
-TOS::TOS(Program& program) : Form(program, "TOS") {
+TOS::TOS(Program& program) : Form(program.rt, program.module, program.forms, "TOS") {
   Form_Load = [this] { setCaption(m.ProgramTitle); };
   Command1.Click = [this] { Command1_Click(); };
 }

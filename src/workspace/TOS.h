@@ -5,6 +5,8 @@
 
 namespace pv {
 
+struct Program;
+
 class TOS : public Form {
  public:
   explicit TOS(Program& program);

@@ -1,12 +1,12 @@
 #include "workspace/Welcome.h"
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "workspace/Menu.h"
 #include "workspace/Splash.h"
 
 namespace pv {
 
-Welcome::Welcome(Program& program) : Form(program, "Welcome") {
+Welcome::Welcome(Program& program) : Form(program.rt, program.module, program.forms, "Welcome") {
   Form_Load = [this] {
     m.ProgramTitle = "Pellorvane SEO Professional Edition";
     setCaption(m.ProgramTitle);

@@ -6,6 +6,8 @@
 
 namespace pv {
 
+struct Program;
+
 class Welcome : public Form {
  public:
   explicit Welcome(Program& program);

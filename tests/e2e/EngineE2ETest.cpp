@@ -11,7 +11,7 @@
 #include <QWebEngineView>
 
 #include "LoopbackServer.h"
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"

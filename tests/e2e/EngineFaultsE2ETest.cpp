@@ -7,7 +7,7 @@
 #include <map>
 
 #include "LoopbackServer.h"
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"

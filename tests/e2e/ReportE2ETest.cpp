@@ -15,7 +15,7 @@
 #include <QWebEngineView>
 #include <set>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "report/Report.h"

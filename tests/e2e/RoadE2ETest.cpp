@@ -21,7 +21,7 @@
 
 #include "BoxAnswerer.h"
 #include "LoopbackServer.h"
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "report/Report.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"
 #include "support/SimProgram.h"

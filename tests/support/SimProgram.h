@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "platform/sim/SimRuntime.h"
 
 namespace pv::test {

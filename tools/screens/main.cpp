@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "report/Report.h"

@@ -108,7 +108,6 @@ TEST(TextTest, NumericValues) {
   }
   EXPECT_EQ(ZeroPad(12, 4), "0012");
   EXPECT_EQ(ZeroPad(12345, 4), "12345");
-  EXPECT_EQ(FirstUpperRestLower("gamma SITE"), "Gamma site");
 }
 
 }  // namespace

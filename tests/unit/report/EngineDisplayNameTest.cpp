@@ -26,6 +26,9 @@ TEST(EngineDisplayName, NamesAnEngineByItsHost) {
       {"https://example.com/search?q=", "Example.com"},
       {"Https://example.com/search?q=", "Https:"},
       {"Https://Www.example.com/", "Example.com"},
+      // Letters of the code page re-case too: "école" is "École".
+      {"http://www.\xE9" "cole.fr/", "\xC9" "cole.fr"},
+      {"http://www.\x9C" "UVRE.FR/?q=", "\x8C" "uvre.fr"},
       // No "/": the whole remainder.
       {"http://www.example.com", "Example.com"},
       {"search.example.org?q=", "Search.example.org?q="},

@@ -61,8 +61,9 @@ TEST_F(MenuTest, ListsEverySubfolderReCasedInNameOrder) {
   writeFile(folder / "notes.txt", "x");
   writeFile(folder / "Zeta", "a file, not a project");
   makeFolder(folder / ".cache");
-  Menu& menu = startWith({"x", "Gamma Site", "BETA", "alpha"});
-  EXPECT_EQ(menu.List1.items(), (Items{"Alpha", "Beta", "Gamma site", "X"}));
+  // "\xE9" "COLE" is "éCOLE" in the code page, listed as "École".
+  Menu& menu = startWith({"x", "Gamma Site", "BETA", "alpha", "\xE9" "COLE"});
+  EXPECT_EQ(menu.List1.items(), (Items{".cache", "Alpha", "Beta", "Gamma site", "X", "\xC9" "cole"}));
   EXPECT_EQ(menu.List1.ListIndex(), 0);
   EXPECT_TRUE(menu.Command2.enabled());
   EXPECT_EQ(menu.caption(), kTitle);
@@ -98,7 +99,7 @@ TEST_F(MenuTest, LoadWithNothingSelectedAsksForAProjectFromEachControl) {
 }
 
 TEST_F(MenuTest, CreateRefusesNamesThatAreNotOneNewFolderAndCreatesNothing) {
-  Menu& menu = startWith({"newsite"});
+  Menu& menu = startWith({"newsite", "caf\xE9"});
   makeFolder(folder / ".hidden");
   m().ProjectName = "before";
   const auto before = entries(folder.path());
@@ -106,8 +107,8 @@ TEST_F(MenuTest, CreateRefusesNamesThatAreNotOneNewFolderAndCreatesNothing) {
   const std::string parent = fs::path(folder.path()).parent_path().string();
   ASSERT_FALSE(exists(parent + "/escape"));
   ASSERT_FALSE(exists("/abs"));
-  const char* names[] = {"NewSite", "NEWSITE", ".HIDDEN",   "a/b",  "a\\b",
-                         ".",       "..",      "../escape", "sub/", "/abs"};
+  const char* names[] = {"NewSite", "NEWSITE", ".HIDDEN", "CAF\xC9", "a/b",
+                         "a\\b",    ".",       "..",      "../escape", "sub/", "/abs"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     sim->boxes.clear();
@@ -161,6 +162,37 @@ TEST_F(MenuTest, CreateMakesTheFolderAsTypedAndListsItOnlyAfterTheNextDelete) {
   deleteSelected(menu, MsgResult::Yes);
   EXPECT_EQ(menu.List1.items(), Items{"Gardenshop"});
   EXPECT_EQ(menu.List1.ListIndex(), -1);
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(MenuTest, AProjectWhoseNameBeginsWithADotIsCreatedListedLoadedAndDeleted) {
+  Menu& menu = startWith({"old"});
+  answerInput(".site");
+  menu.Label1.click();
+  ASSERT_EQ(m().ProjectName, ".site");
+  ASSERT_TRUE(fs::is_directory(folder / ".site"));
+  writeFile(folder / ".site/dom.dat", "a.com\r\n");
+  writeFile(folder / ".site/a0.dat", "k\r\n");
+
+  // Listed once the list is filled again.
+  forms().Domain().Hide();
+  menu.Show();
+  deleteSelected(menu, MsgResult::Yes);
+  ASSERT_EQ(menu.List1.items(), Items{".site"});
+
+  menu.List1.select(0);
+  menu.Image5.click();
+  EXPECT_EQ(m().ProjectName, ".site");
+  EXPECT_EQ(forms().Domain().Domains.items(), Items{"a.com"});
+  EXPECT_FALSE(menu.visible());
+
+  forms().Domain().Hide();
+  menu.Show();
+  menu.List1.select(0);
+  deleteSelected(menu, MsgResult::Yes);
+  EXPECT_EQ(lastBox().text, "Would you like to delete the following project?\r\nProject Name: .site");
+  EXPECT_FALSE(exists(folder / ".site"));
+  EXPECT_TRUE(menu.List1.items().empty());
   EXPECT_TRUE(failures.empty());
 }
 

@@ -1,8 +1,8 @@
-#include "common/Forms.h"
+#include "app/Forms.h"
 
 #include <cstring>
 
-#include "common/Program.h"
+#include "app/Program.h"
 #include "engine/Operating.h"
 #include "report/Report.h"
 #include "report/ReportView.h"

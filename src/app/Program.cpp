@@ -1,4 +1,4 @@
-#include "common/Program.h"
+#include "app/Program.h"
 
 #include "workspace/Welcome.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One run of the program: the runtime, the module variables and procedures, and the windows.
 
-#include "common/Forms.h"
+#include "app/Forms.h"
 #include "common/Module1.h"
 #include "platform/runtime.h"
 
