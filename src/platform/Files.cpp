@@ -1,13 +1,13 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 
 #include "platform/Case.h"
@@ -23,6 +23,38 @@ std::function<bool(const std::string&)>& writeFailure() {
 
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
   throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+// Opens the temporary file of a save, made afresh or left by a save that was cut short, locked
+// against another program saving the same file at the same time.
+int openTemporary(const std::string& tmp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // Non-blocking, so that a leftover pipe of that name fails instead of waiting for a reader.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      // A leftover that cannot be written to (read-only, or a link) is replaced.
+      if ((errno == EACCES || errno == ELOOP) && ::unlink(tmp.c_str()) == 0) continue;
+      fail("cannot create", tmp);
+    }
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    int e = errno;
+    struct stat mine {}, named {};
+    bool same = locked == 0 && ::fstat(fd, &mine) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+    if (same && S_ISREG(mine.st_mode)) return fd;
+    ::close(fd);
+    errno = e;
+    if (locked != 0) fail("cannot lock", tmp);
+    if (same) {
+      errno = EISDIR;
+      fail("not a file", tmp);
+    }
+    // The other save renamed it over its target meanwhile: start again with a new one.
+  }
+  errno = EBUSY;
+  fail("cannot create", tmp);
 }
 
 }  // namespace
@@ -60,38 +92,35 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
     errno = ENOSPC;
     fail("cannot write", path);
   }
-  static std::mt19937_64 gen{std::random_device{}()};
-  std::string tmp = path + ".tmp" + std::to_string(gen() % 1000000000ULL);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) fail("cannot create", tmp);
+  std::string tmp = TemporaryFileOf(path);
+  int fd = openTemporary(tmp);
+  // Gives the save up: the temporary file goes, the target stays as it was.
+  auto abandon = [&](const char* what) {
+    int e = errno;
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    errno = e;
+    fail(what, path);
+  };
+  if (::ftruncate(fd, 0) != 0) abandon("cannot write");
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      errno = e;
-      fail("cannot write", path);
+      abandon("cannot write");
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    errno = e;
-    fail("cannot write", path);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    errno = e;
-    fail("cannot replace", path);
-  }
+  if (::fsync(fd) != 0) abandon("cannot write");
+  // Renamed while still locked, so that no other save writes into it once it is the target.
+  if (::rename(tmp.c_str(), path.c_str()) != 0) abandon("cannot replace");
+  ::close(fd);
 }
+
+std::string TemporaryFileOf(const std::string& path) { return path + ".tmp"; }
 
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
   // Iterative glob with backtracking to the last star: linear in practice.

@@ -1,10 +1,11 @@
-// The program from its start on the Qt backend: splash, main menu, a project made through the
-// real input box.
+// The program from its start on the Qt backend: splash, main menu with its project list, a
+// project made through the real input box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +26,9 @@ bool shown(QWidget* w) {
 
 TEST(WorkspaceE2E, SplashGivesWayToTheMenuWhichCreatesAProjectOnDisk) {
   TempFolder folder;
+  // Every subfolder is a project, re-cased in the code page: "\xE9" "COLE" is "éCOLE".
+  makeFolder(folder / ".site");
+  makeFolder(folder / "\xE9" "COLE");
   QtRuntime rt;
   rt.endHook = [] {};
   rt.setProgramFolder(folder.path());
@@ -44,6 +48,12 @@ TEST(WorkspaceE2E, SplashGivesWayToTheMenuWhichCreatesAProjectOnDisk) {
   EXPECT_TRUE(shown(rt.widgetOf(menu)));
   EXPECT_FALSE(shown(rt.widgetOf(splash)));
   EXPECT_FALSE(shown(rt.widgetOf(welcome)));
+  auto* list = qobject_cast<QListWidget*>(rt.widgetOf(menu, "List1"));
+  ASSERT_NE(list, nullptr);
+  QStringList listed;
+  for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+  EXPECT_EQ(listed, (QStringList{".site", QString::fromUtf8("\u00C9cole")}));
+  EXPECT_EQ(list->currentRow(), 0);
 
   // Answer the input box as a user would, once it is up.
   QString title, prompt;

@@ -186,6 +186,8 @@ TEST_F(MenuTest, AProjectWhoseNameBeginsWithADotIsCreatedListedLoadedAndDeleted)
   EXPECT_EQ(forms().Domain().Domains.items(), Items{"a.com"});
   EXPECT_FALSE(menu.visible());
 
+  // What a save cut short leaves goes with the project.
+  writeFile(folder / ".site/a0.dat.tmp", "partial");
   forms().Domain().Hide();
   menu.Show();
   menu.List1.select(0);
