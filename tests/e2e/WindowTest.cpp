@@ -141,8 +141,7 @@ TEST_F(WindowTest, SizableWindowReportsItsNewSize) {
   class Viewer : public Window {
    public:
     explicit Viewer(Runtime& rt)
-        : Window(rt, WindowDesign{.name = "Viewer", .clientWidth = 3000, .clientHeight = 3000,
-                                  .sizable = true}) {}
+        : Window(rt, WindowDesign{.name = "Viewer", .clientWidth = 3000, .clientHeight = 3000}) {}
   } viewer(rt);
   int resizes = 0;
   viewer.Form_Resize = [&] { ++resizes; };
