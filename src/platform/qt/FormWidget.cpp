@@ -9,8 +9,9 @@ namespace pv {
 
 FormWidget::FormWidget() : QWidget(nullptr) {}
 
-void FormWidget::setBackgroundPicture(const QString& name) {
+void FormWidget::setBackgroundPicture(const QString& name, QSize designed) {
   picture_ = name;
+  designed_ = designed;
   update();
 }
 
@@ -18,7 +19,7 @@ void FormWidget::paintEvent(QPaintEvent*) {
   if (picture_.isEmpty()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  Pictures::draw(p, QRectF(rect()), picture_);
+  Pictures::draw(p, QRectF(QPointF(0, 0), designed_), picture_);
 }
 
 void FormWidget::closeEvent(QCloseEvent* e) {

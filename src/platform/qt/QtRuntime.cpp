@@ -301,10 +301,11 @@ void QtRuntime::windowLoaded(Window& w) {
     f->setPalette(pal);
     f->setAutoFillBackground(true);
   }
-  f->setBackgroundPicture(QString::fromStdString(d.backgroundPicture));
   // The toolkit's default frame, with its minimise and maximise boxes: the size is the design's
   // until the user gives it another.
-  f->resize(px(d.clientWidth), px(d.clientHeight));
+  QSize client(px(d.clientWidth), px(d.clientHeight));
+  f->setBackgroundPicture(QString::fromStdString(d.backgroundPicture), client);
+  f->resize(client);
   QObject::connect(f, &FormWidget::closeRequested, f,
                    [this, &w] { guard([&] { dispatch([&] { w.close(); }); }); });
   QObject::connect(f, &FormWidget::activated, f, [this, f] { lastActive_ = f; });
@@ -359,7 +360,8 @@ void QtRuntime::windowToFront(Window& w) {
   if (!f) return;
   // A minimised window comes back as it was before, maximised or not.
   if (f->isMinimized()) f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
-  f->raise();
+  // The offscreen platform has no stacking order, and warns at every raise.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) f->raise();
   f->activateWindow();
   lastActive_ = f;
 }
