@@ -165,7 +165,8 @@ TEST_F(ListE2ETest, TheKeywordSwitchFollowsTheHighlight) {
   makeFolder(folder / "proj");
   program->module.ProjectName = "proj";
   for (int d = 0; d < 3; ++d)
-    writeFile(folder / ("proj/a" + std::to_string(d) + ".dat"), "words" + std::to_string(d) + "\r\n");
+    writeFile(folder / ("proj/a" + std::to_string(d) + ".dat"),
+              "words" + std::to_string(d) + "\r\n");
   Domain& domain = program->forms.Domain();
   rt.dispatch([&] {
     for (const char* d : {"one.com", "two.com", "three.com"}) domain.Domains.AddItem(d);

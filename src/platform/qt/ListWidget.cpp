@@ -46,16 +46,16 @@ void ListWidget::selectionMoved() {
     settle();
 }
 
-// The handlers behind userSelected run once Qt's own handling of the event has returned.
+// The handlers behind userSelected run once Qt's own handling of the event has returned, so none
+// of them runs inside it.
 template <class Base>
 bool ListWidget::userInput(Base&& base) {
-  QPointer<ListWidget> self(this);
   ++inInput_;
   base();
   --inInput_;
   if (inInput_ > 0 || !moved_) return false;
   moved_ = false;
-  return settle() && self;
+  return settle();
 }
 
 bool ListWidget::settle() {
@@ -65,7 +65,7 @@ bool ListWidget::settle() {
     if (shown_ >= 0) showRow(shown_);
     return false;
   }
-  if (row == shown_ && row == currentRow()) return false;
+  // Keys go on from the highlighted row.
   if (row != currentRow()) {
     programs_ = true;
     setCurrentRow(row, QItemSelectionModel::NoUpdate);

@@ -33,17 +33,17 @@ class ListWidget : public QListWidget {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
-  // Runs the list's own handling of one input event, then reports what it changed.
-  // False when the list is gone meanwhile or nothing was reported.
+  // Runs the list's own handling of one input event, then reports what it changed; true when it
+  // reported a new selection (the handlers may have deleted the list meanwhile).
   template <class Base>
   bool userInput(Base&& base);
   void selectionMoved();
   bool settle();
 
-  int shown_ = -1;          // the model's selection
-  bool programs_ = false;   // the program is changing the list
-  int inInput_ = 0;         // depth of input events under way
-  bool moved_ = false;      // the selection moved during them
+  int shown_ = -1;         // the model's selection
+  bool programs_ = false;  // the program is changing the list
+  int inInput_ = 0;        // depth of input events under way
+  bool moved_ = false;     // the selection moved during them
 };
 
 }  // namespace pv

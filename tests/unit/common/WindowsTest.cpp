@@ -1,5 +1,6 @@
 // What every window does as a window: it comes to the front at each showing, and a new size
-// leaves its controls where they are (the report viewer, which fits its browser, has its own tests).
+// leaves its controls where they are (the report viewer, which fits its browser, has its own
+// tests).
 #include <gtest/gtest.h>
 
 #include <functional>
