@@ -18,7 +18,9 @@ namespace {
 class Probe : public Window {
  public:
   explicit Probe(Runtime& rt)
-      : Window(rt, WindowDesign{.name = "Probe", .clientWidth = 6000, .clientHeight = 4500,
+      : Window(rt, WindowDesign{.name = "Probe",
+                                .clientWidth = 6000,
+                                .clientHeight = 4500,
                                 .background = kSkinBackground,
                                 .backgroundPicture = "background"}) {}
   Label label{*this, "Label1", {120, 120, 2400, 300}, "Create New Project"};
@@ -88,7 +90,8 @@ TEST_F(WindowTest, ClicksAndKeysReachTheHandlers) {
   auto* list = widget<QListWidget>("List1");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 3);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
   EXPECT_EQ(w.list.ListIndex(), 1);
   QTest::keyClick(list, Qt::Key_Down);
   EXPECT_EQ(w.list.ListIndex(), 2);
@@ -168,8 +171,13 @@ TEST_F(WindowTest, WindowHasTheDefaultFrameAndANewSizeLeavesItsControlsInPlace) 
   }
   EXPECT_EQ(list->geometry(), listPlace);
   EXPECT_EQ(f->grab(strip).toImage(), designed);
-  EXPECT_EQ(f->grab(QRect(rt.px(6100), rt.px(100), 1, 1)).toImage().pixelColor(0, 0),
-            QColor(244, 242, 230));
+  // Beyond the designed width, the background colour alone.
+  const QImage beyond = f->grab(QRect(rt.px(6000), 0, rt.px(1500), rt.px(4500))).toImage();
+  int other = 0;
+  for (int y = 0; y < beyond.height(); ++y)
+    for (int x = 0; x < beyond.width(); ++x)
+      other += beyond.pixelColor(x, y) != QColor(244, 242, 230);
+  EXPECT_EQ(other, 0);
   f->showNormal();
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowState() == WindowState::Normal; }, 5000));
 }
@@ -178,7 +186,8 @@ TEST_F(WindowTest, ShowingAVisibleWindowBringsItToTheFront) {
   Window other(rt, WindowDesign{.name = "Other", .clientWidth = 2000, .clientHeight = 1500});
   other.Show();
   QWidget* mine = rt.widgetOf(w);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == rt.widgetOf(other); }, 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return QApplication::activeWindow() == rt.widgetOf(other); }, 5000));
   w.Show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == mine; }, 5000));
   // Minimised, it comes back.
@@ -194,7 +203,9 @@ TEST_F(WindowTest, ShowingAVisibleWindowBringsItToTheFront) {
 TEST_F(WindowTest, WindowOpensCentredOnTheWindowThatOpensIt) {
   QWidget* owner = rt.widgetOf(w);
   owner->move(40, 30);
-  Window child(rt, WindowDesign{.name = "Child", .clientWidth = 2000, .clientHeight = 1500,
+  Window child(rt, WindowDesign{.name = "Child",
+                                .clientWidth = 2000,
+                                .clientHeight = 1500,
                                 .placement = Placement::CentreOwner});
   child.Show();
   QWidget* c = rt.widgetOf(child);
