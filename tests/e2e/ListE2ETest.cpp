@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -117,7 +118,13 @@ TEST_F(ListE2ETest, MenuLoadsAndDeletesTheHighlightedProject) {
       {"End", [](QListWidget& l) { QTest::keyClick(&l, Qt::Key_End); }, 6},
       {"Home", [](QListWidget& l) { QTest::keyClick(&l, Qt::Key_Home); }, 0},
       {"the letter g", [](QListWidget& l) { QTest::keyClick(&l, 'g'); }, 5},
-      {"the wheel", [](QListWidget& l) { wheel(l, 2); }, 5},
+      {"the wheel, which scrolls",
+       [](QListWidget& l) {
+         int before = l.verticalScrollBar()->value();
+         wheel(l, -2);
+         EXPECT_LT(l.verticalScrollBar()->value(), before);
+       },
+       5},
       {"Page Up", [](QListWidget& l) { QTest::keyClick(&l, Qt::Key_PageUp); }, -1},
       {"Page Down", [](QListWidget& l) { QTest::keyClick(&l, Qt::Key_PageDown); }, -1},
       {"drag back up", [](QListWidget& l) { drag(l, 3, 1); }, 1},
