@@ -383,7 +383,7 @@ class Window {
   const std::string& caption() const { return caption_; }
   void setCaption(std::string c);
 
-  // Outer size in twips (title bar and borders included), for windows that fit their content.
+  // Outer size in twips (title bar and borders included), as the backend last reported it.
   int Width() const { return outerWidth_; }
   int Height() const { return outerHeight_; }
   WindowState windowState() const { return state_; }

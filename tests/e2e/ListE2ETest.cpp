@@ -193,7 +193,13 @@ TEST_F(ListE2ETest, TheKeywordSwitchFollowsTheHighlight) {
       {"the letter t", [](QListWidget& l) { QTest::keyClick(&l, 't'); }, 1},
       {"End", [](QListWidget& l) { QTest::keyClick(&l, Qt::Key_End); }, 2},
       {"the wheel", [](QListWidget& l) { wheel(l, -1); }, 2},
-      {"drag up to the second", [](QListWidget& l) { drag(l, 2, 1); }, 1},
+      {"press on the selected item, release on the first",
+       [](QListWidget& l) {
+         QTest::mousePress(l.viewport(), Qt::LeftButton, {}, centreOf(l, 2));
+         QTest::mouseRelease(l.viewport(), Qt::LeftButton, {}, centreOf(l, 0));
+       },
+       0},
+      {"drag from the third up to the second", [](QListWidget& l) { drag(l, 2, 1); }, 1},
   };
   for (const Action& a : actions) {
     SCOPED_TRACE(a.what);
