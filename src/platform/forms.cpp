@@ -483,6 +483,7 @@ void Window::Show() {
     rt_.windowShown(*this);
     if (first && Form_Resize) Form_Resize();
   }
+  rt_.windowToFront(*this);
   if (Activate) Activate();
 }
 

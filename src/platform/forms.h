@@ -352,7 +352,6 @@ struct WindowDesign {
   std::optional<Color> background;  // unset: the toolkit's default
   std::string backgroundPicture;    // empty: none
   std::string icon = "icon";
-  bool sizable = false;             // only a window that fits its content to its size
 };
 
 class Window {
@@ -368,7 +367,8 @@ class Window {
 
   // Creates the window without showing it (its load handler runs).
   void Load();
-  // Creates it when it is not loaded, then shows it (Activate runs at every showing).
+  // Creates it when it is not loaded, shows it and brings it to the front, also when it is
+  // visible already (Activate runs at every showing).
   void Show();
   void Hide();
   // Asks to unload, from code: Unload may refuse. Returns true when the window was unloaded.
@@ -383,7 +383,7 @@ class Window {
   const std::string& caption() const { return caption_; }
   void setCaption(std::string c);
 
-  // Outer size in twips (title bar and borders included), for windows that fit their content.
+  // Outer size in twips (title bar and borders included), as the backend last reported it.
   int Width() const { return outerWidth_; }
   int Height() const { return outerHeight_; }
   WindowState windowState() const { return state_; }

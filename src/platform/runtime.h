@@ -67,6 +67,8 @@ class Runtime {
   // Backend view of the models.
   virtual void windowLoaded(Window&) {}
   virtual void windowShown(Window&) {}
+  // At every showing, after windowShown for a window that was hidden: on top, and active.
+  virtual void windowToFront(Window&) {}
   virtual void windowHidden(Window&) {}
   virtual void windowUnloaded(Window&) {}
   virtual void windowCaptionChanged(Window&) {}

@@ -18,8 +18,11 @@ namespace {
 class Probe : public Window {
  public:
   explicit Probe(Runtime& rt)
-      : Window(rt, WindowDesign{.name = "Probe", .clientWidth = 6000, .clientHeight = 4500,
-                                .background = kSkinBackground}) {}
+      : Window(rt, WindowDesign{.name = "Probe",
+                                .clientWidth = 6000,
+                                .clientHeight = 4500,
+                                .background = kSkinBackground,
+                                .backgroundPicture = "background"}) {}
   Label label{*this, "Label1", {120, 120, 2400, 300}, "Create New Project"};
   TextBox text{*this, "Text1", {120, 600, 2400, 315}};
   ListBox list{*this, "List1", {120, 1100, 2400, 1500}};
@@ -87,7 +90,8 @@ TEST_F(WindowTest, ClicksAndKeysReachTheHandlers) {
   auto* list = widget<QListWidget>("List1");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 3);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
   EXPECT_EQ(w.list.ListIndex(), 1);
   QTest::keyClick(list, Qt::Key_Down);
   EXPECT_EQ(w.list.ListIndex(), 2);
@@ -137,28 +141,71 @@ TEST_F(WindowTest, CloseBoxAsksTheWindowAndARefusalKeepsIt) {
   EXPECT_EQ(rt.widgetOf(w), nullptr);
 }
 
-TEST_F(WindowTest, SizableWindowReportsItsNewSize) {
-  class Viewer : public Window {
-   public:
-    explicit Viewer(Runtime& rt)
-        : Window(rt, WindowDesign{.name = "Viewer", .clientWidth = 3000, .clientHeight = 3000,
-                                  .sizable = true}) {}
-  } viewer(rt);
+TEST_F(WindowTest, WindowHasTheDefaultFrameAndANewSizeLeavesItsControlsInPlace) {
+  QWidget* f = rt.widgetOf(w);
+  EXPECT_EQ(f->size(), QSize(rt.px(6000), rt.px(4500)));
+  EXPECT_TRUE(f->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+  EXPECT_LT(f->minimumSize().width(), f->size().width());
+  EXPECT_GT(f->maximumSize().height(), f->size().height());
   int resizes = 0;
-  viewer.Form_Resize = [&] { ++resizes; };
-  viewer.Show();
-  QWidget* f = rt.widgetOf(viewer);
-  f->resize(rt.px(6000), rt.px(4500));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.Width() >= 6000; }, 5000));
-  EXPECT_GE(viewer.Height(), 4500);
+  w.Form_Resize = [&] { ++resizes; };
+  QWidget* list = rt.widgetOf(w, "List1");
+  const QRect listPlace = list->geometry();
+  // A strip of the background without controls: the picture stays as designed.
+  const QRect strip(rt.px(4600), 0, rt.px(1400), rt.px(4500));
+  const QImage designed = f->grab(strip).toImage();
+
+  f->resize(rt.px(9000), rt.px(3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Width() >= 9000; }, 5000));
+  EXPECT_LT(w.Height(), 4500);
+  EXPECT_EQ(w.windowState(), WindowState::Normal);
+  f->showMaximized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowState() == WindowState::Maximised; }, 5000));
   EXPECT_GE(resizes, 2);
-  EXPECT_EQ(viewer.windowState(), WindowState::Normal);
+  for (const Control* c : w.controls()) {
+    if (QWidget* q = rt.widgetOf(*c)) {
+      SCOPED_TRACE(c->name());
+      const Rect& r = c->place();
+      EXPECT_EQ(q->geometry(), QRect(rt.px(r.left), rt.px(r.top), rt.px(r.width), rt.px(r.height)));
+    }
+  }
+  EXPECT_EQ(list->geometry(), listPlace);
+  EXPECT_EQ(f->grab(strip).toImage(), designed);
+  // Beyond the designed width, the background colour alone.
+  const QImage beyond = f->grab(QRect(rt.px(6000), 0, rt.px(1500), rt.px(4500))).toImage();
+  int other = 0;
+  for (int y = 0; y < beyond.height(); ++y)
+    for (int x = 0; x < beyond.width(); ++x)
+      other += beyond.pixelColor(x, y) != QColor(244, 242, 230);
+  EXPECT_EQ(other, 0);
+  f->showNormal();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowState() == WindowState::Normal; }, 5000));
+}
+
+TEST_F(WindowTest, ShowingAVisibleWindowBringsItToTheFront) {
+  Window other(rt, WindowDesign{.name = "Other", .clientWidth = 2000, .clientHeight = 1500});
+  other.Show();
+  QWidget* mine = rt.widgetOf(w);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return QApplication::activeWindow() == rt.widgetOf(other); }, 5000));
+  w.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == mine; }, 5000));
+  // Minimised, it comes back.
+  mine->showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.windowState() == WindowState::Minimised; }, 5000));
+  other.Show();
+  w.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == mine; }, 5000));
+  EXPECT_FALSE(mine->isMinimized());
+  EXPECT_EQ(w.windowState(), WindowState::Normal);
 }
 
 TEST_F(WindowTest, WindowOpensCentredOnTheWindowThatOpensIt) {
   QWidget* owner = rt.widgetOf(w);
   owner->move(40, 30);
-  Window child(rt, WindowDesign{.name = "Child", .clientWidth = 2000, .clientHeight = 1500,
+  Window child(rt, WindowDesign{.name = "Child",
+                                .clientWidth = 2000,
+                                .clientHeight = 1500,
                                 .placement = Placement::CentreOwner});
   child.Show();
   QWidget* c = rt.widgetOf(child);

@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "app/Program.h"
 #include "platform/qt/QtRuntime.h"
@@ -15,6 +17,7 @@
 #include "support/SimProgram.h"
 #include "workspace/Menu.h"
 #include "workspace/Splash.h"
+#include "workspace/TOS.h"
 #include "workspace/Welcome.h"
 
 namespace pv::test {
@@ -24,27 +27,34 @@ bool shown(QWidget* w) {
   return w && w->isVisible();
 }
 
-TEST(WorkspaceE2E, SplashGivesWayToTheMenuWhichCreatesAProjectOnDisk) {
+class WorkspaceE2E : public ::testing::Test {
+ protected:
+  WorkspaceE2E() {
+    rt.endHook = [] {};
+    rt.setProgramFolder(folder.path());
+    program = std::make_unique<Program>(rt);
+  }
+  ~WorkspaceE2E() override { program.reset(); }  // the windows before the runtime
   TempFolder folder;
+  QtRuntime rt;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(WorkspaceE2E, SplashGivesWayToTheMenuWhichCreatesAProjectOnDisk) {
   // Every subfolder is a project, re-cased in the code page: "\xE9" "COLE" is "éCOLE".
   makeFolder(folder / ".site");
   makeFolder(folder / "\xE9" "COLE");
-  QtRuntime rt;
-  rt.endHook = [] {};
-  rt.setProgramFolder(folder.path());
-  Program program(rt);
-
   QElapsedTimer clock;
   clock.start();
-  program.Start();
-  Welcome& welcome = program.forms.Welcome();
-  Splash& splash = program.forms.Splash();
+  program->Start();
+  Welcome& welcome = program->forms.Welcome();
+  Splash& splash = program->forms.Splash();
   EXPECT_TRUE(shown(rt.widgetOf(splash)));
   EXPECT_FALSE(shown(rt.widgetOf(welcome)));
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program.forms.isLoaded("Menu"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program->forms.isLoaded("Menu"); }, 10000));
   EXPECT_GE(clock.elapsed(), 1400);
-  Menu& menu = program.forms.Menu();
+  Menu& menu = program->forms.Menu();
   EXPECT_TRUE(shown(rt.widgetOf(menu)));
   EXPECT_FALSE(shown(rt.widgetOf(splash)));
   EXPECT_FALSE(shown(rt.widgetOf(welcome)));
@@ -75,9 +85,36 @@ TEST(WorkspaceE2E, SplashGivesWayToTheMenuWhichCreatesAProjectOnDisk) {
   EXPECT_EQ(title, "Name Your Project");
   EXPECT_TRUE(prompt.startsWith("Please enter a name for this project: ")) << prompt.toStdString();
   EXPECT_TRUE(exists(folder / "GardenShop"));
-  EXPECT_EQ(program.module.ProjectName, "GardenShop");
-  EXPECT_TRUE(shown(rt.widgetOf(program.forms.Domain())));
+  EXPECT_EQ(program->module.ProjectName, "GardenShop");
+  EXPECT_TRUE(shown(rt.widgetOf(program->forms.Domain())));
   EXPECT_FALSE(shown(rt.widgetOf(menu)));
+}
+
+TEST_F(WorkspaceE2E, TheTermsButtonBringsTheOpenTermsForward) {
+  Menu& menu = program->forms.Menu();
+  rt.dispatch([&] { menu.Show(); });
+  auto active = [&](const Window& w) {
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == rt.widgetOf(w); }, 5000);
+  };
+  QWidget* button = rt.widgetOf(menu, "Command1");
+  QTest::mouseClick(button, Qt::LeftButton);
+  TOS& tos = program->forms.TOS();
+  ASSERT_TRUE(active(tos));
+  auto* text = qobject_cast<QPlainTextEdit*>(rt.widgetOf(tos, "Text1"));
+  ASSERT_NE(text, nullptr);
+  QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(text, "my notes");
+
+  // The user clicks on the menu, which covers the terms; its button brings them back as left.
+  rt.widgetOf(menu)->activateWindow();
+  ASSERT_TRUE(active(menu));
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(active(tos));
+  EXPECT_EQ(&program->forms.TOS(), &tos);
+  EXPECT_EQ(rt.widgetOf(tos, "Text1"), text);
+  EXPECT_TRUE(text->toPlainText().endsWith("my notes"));
+  EXPECT_EQ(tos.Text1.text(), std::string(TOS::kTerms) + "my notes");
+  EXPECT_TRUE(shown(rt.widgetOf(menu)));
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace pv {
 
 FormWidget::FormWidget() : QWidget(nullptr) {}
 
-void FormWidget::setBackgroundPicture(const QString& name) {
+void FormWidget::setBackgroundPicture(const QString& name, QSize designed) {
   picture_ = name;
+  designed_ = designed;
   update();
 }
 
@@ -18,7 +19,9 @@ void FormWidget::paintEvent(QPaintEvent*) {
   if (picture_.isEmpty()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  Pictures::draw(p, QRectF(rect()), picture_);
+  QRectF area(QPointF(0, 0), designed_);
+  p.setClipRect(area);  // a picture may draw beyond its own frame
+  Pictures::draw(p, area, picture_);
 }
 
 void FormWidget::closeEvent(QCloseEvent* e) {

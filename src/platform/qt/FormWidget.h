@@ -10,7 +10,8 @@ class FormWidget : public QWidget {
   Q_OBJECT
  public:
   FormWidget();
-  void setBackgroundPicture(const QString& name);
+  // The picture covers the designed client area; a larger window shows the colour beyond it.
+  void setBackgroundPicture(const QString& name, QSize designed);
   bool placed = false;  // placed on the screen at its first showing
 
  signals:
@@ -27,6 +28,7 @@ class FormWidget : public QWidget {
 
  private:
   QString picture_;
+  QSize designed_;
 };
 
 }  // namespace pv

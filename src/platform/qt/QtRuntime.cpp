@@ -301,17 +301,15 @@ void QtRuntime::windowLoaded(Window& w) {
     f->setPalette(pal);
     f->setAutoFillBackground(true);
   }
-  f->setBackgroundPicture(QString::fromStdString(d.backgroundPicture));
+  // The toolkit's default frame, with its minimise and maximise boxes: the size is the design's
+  // until the user gives it another.
   QSize client(px(d.clientWidth), px(d.clientHeight));
-  if (d.sizable)
-    f->resize(client);
-  else
-    f->setFixedSize(client);
+  f->setBackgroundPicture(QString::fromStdString(d.backgroundPicture), client);
+  f->resize(client);
   QObject::connect(f, &FormWidget::closeRequested, f,
                    [this, &w] { guard([&] { dispatch([&] { w.close(); }); }); });
   QObject::connect(f, &FormWidget::activated, f, [this, f] { lastActive_ = f; });
-  if (d.sizable)
-    QObject::connect(f, &FormWidget::resized, f, [this, &w, f] { reportSize(w, *f); });
+  QObject::connect(f, &FormWidget::resized, f, [this, &w, f] { reportSize(w, *f); });
   for (Control* c : w.controls()) buildControl(*c);
 }
 
@@ -354,12 +352,18 @@ void QtRuntime::windowShown(Window& w) {
   if (!f) return;
   if (!f->placed) placeOnScreen(w, *f);
   f->show();
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-    f->raise();
-    f->activateWindow();
-  }
+  reportSize(w, *f);
+}
+
+void QtRuntime::windowToFront(Window& w) {
+  FormWidget* f = forms_[&w];
+  if (!f) return;
+  // A minimised window comes back as it was before, maximised or not.
+  if (f->isMinimized()) f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+  // The offscreen platform has no stacking order, and warns at every raise.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) f->raise();
+  f->activateWindow();
   lastActive_ = f;
-  if (w.design().sizable) reportSize(w, *f);
 }
 
 void QtRuntime::windowHidden(Window& w) {
@@ -494,13 +498,17 @@ void QtRuntime::buildControl(Control& c) {
     case ControlKind::ListBox: {
       auto& l = static_cast<ListBox&>(c);
       auto* q = new ListWidget(form);
-      QObject::connect(q, &ListWidget::userSelected, q,
-                       [&l](int row) { guard([&] { l.select(row); }); });
-      QObject::connect(q, &ListWidget::userDoubleClicked, q, [this, &l](int row) {
+      // Whatever the handlers did, the highlight ends on the model's selection.
+      QObject::connect(q, &ListWidget::userSelected, q, [this, &l, q](int row) {
+        guard([&] { l.select(row); });
+        if (widgetOf(l) == q) q->showRow(l.ListIndex());
+      });
+      QObject::connect(q, &ListWidget::userDoubleClicked, q, [this, &l, q](int row) {
         guard([&] {
           if (l.ListIndex() != row) l.select(row);
           if (l.reachable()) dispatch([&] { if (l.DblClick) l.DblClick(); });
         });
+        if (widgetOf(l) == q) q->showRow(l.ListIndex());
       });
       widget = q;
       break;
@@ -606,14 +614,13 @@ void QtRuntime::update(Control& c, QWidget* widget, Prop p) {
     case ControlKind::ListBox: {
       auto& l = static_cast<ListBox&>(c);
       auto* q = static_cast<ListWidget*>(widget);
-      QSignalBlocker block(q);
       if (p == Prop::Items) {
-        q->clear();
-        for (const std::string& item : l.items()) q->addItem(Ansi::toQt(item));
-      }
-      if (p == Prop::Items || p == Prop::Selection) {
-        q->setCurrentRow(l.ListIndex());
-        if (l.ListIndex() < 0) q->clearSelection();
+        QStringList items;
+        items.reserve(l.ListCount());
+        for (const std::string& item : l.items()) items << Ansi::toQt(item);
+        q->showItems(items, l.ListIndex());
+      } else if (p == Prop::Selection) {
+        q->showRow(l.ListIndex());
       }
       break;
     }

@@ -56,6 +56,7 @@ class QtRuntime : public Runtime {
 
   void windowLoaded(Window&) override;
   void windowShown(Window&) override;
+  void windowToFront(Window&) override;
   void windowHidden(Window&) override;
   void windowUnloaded(Window&) override;
   void windowCaptionChanged(Window&) override;

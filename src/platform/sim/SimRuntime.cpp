@@ -123,7 +123,24 @@ void SimRuntime::End() {
   throw ProgramEnded{};
 }
 
+void SimRuntime::activate(const Window& w) {
+  if (w.visible()) raise(w);
+}
+
+void SimRuntime::raise(const Window& w) {
+  drop(w);
+  stacking_.push_back(&w);
+}
+
+void SimRuntime::drop(const Window& w) {
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), &w), stacking_.end());
+}
+
+void SimRuntime::windowToFront(Window& w) { raise(w); }
+void SimRuntime::windowHidden(Window& w) { drop(w); }
+
 void SimRuntime::windowUnloaded(Window& w) {
+  drop(w);
   for (Control* c : w.controls())
     if (c->kind() == ControlKind::Timer) timers_.erase(static_cast<Timer*>(c));
 }

@@ -46,6 +46,13 @@ class SimRuntime : public Runtime {
   std::size_t pendingAnswers() const { return answers_.size(); }
   std::function<void(const BoxRecord&)> onUnexpectedBox;
 
+  // ---- windows ----
+  // The visible windows from the back to the front; the front one is the active window.
+  const std::vector<const Window*>& stacking() const { return stacking_; }
+  const Window* front() const { return stacking_.empty() ? nullptr : stacking_.back(); }
+  // User input: a click on a window's frame brings it to the front.
+  void activate(const Window& w);
+
   // ---- browsers ----
   const std::vector<SimBrowser*>& browsers() const { return browsers_; }
   // Called at every navigation; may schedule the browser's events (e.g. complete after 200 ms).
@@ -65,6 +72,8 @@ class SimRuntime : public Runtime {
                        const std::string& defaultText) override;
   void End() override;
   std::string programFolder() override { return folder_; }
+  void windowToFront(Window&) override;
+  void windowHidden(Window&) override;
   void windowUnloaded(Window&) override;
   void timerChanged(Timer&) override;
   std::unique_ptr<BrowserEngine> createBrowser(WebBrowser&) override;
@@ -80,6 +89,8 @@ class SimRuntime : public Runtime {
     std::uint64_t seq;
   };
   void runUntil(double deadline);
+  void raise(const Window& w);
+  void drop(const Window& w);
   void forget(SimBrowser* b);
 
   std::string folder_;
@@ -90,6 +101,7 @@ class SimRuntime : public Runtime {
   std::multimap<std::pair<double, std::uint64_t>, std::function<void()>> events_;
   std::uint64_t seq_ = 0;
   std::vector<SimBrowser*> browsers_;
+  std::vector<const Window*> stacking_;
 };
 
 // A recorded browser: keeps its navigations; the test raises its events.

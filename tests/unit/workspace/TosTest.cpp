@@ -27,10 +27,14 @@ TEST_F(TosTest, TypedTextIsGoneAtTheNextOpening) {
   EXPECT_TRUE(menu.visible());
   EXPECT_EQ(tos->caption(), kTitle);
   EXPECT_EQ(tos->Text1.text(), TOS::kTerms);
+  EXPECT_EQ(sim->front(), tos);
   tos->Text1.type("my notes");
 
-  // The button again, while it is open: the same window, as the user left it.
+  // The user clicks on the menu, which covers the terms. The button again, while they are open:
+  // the same window in front, as the user left it.
+  sim->activate(menu);
   menu.Command1.click();
+  EXPECT_EQ(sim->front(), tos);
   EXPECT_EQ(&forms().TOS(), tos);
   EXPECT_EQ(tos->Text1.text(), std::string(TOS::kTerms) + "my notes");
 
