@@ -15,8 +15,10 @@ namespace pv::bench {
 class EngineProgram {
  public:
   // The project "bench" in `folder`, its domain example.test, the engine `prefix`.
-  EngineProgram(const std::string& folder, const std::string& prefix) : program(rt) {
+  EngineProgram(const std::string& folder, const std::string& prefix, bool keepFinishedPages = false)
+      : program(rt) {
     rt.endHook = [] {};
+    rt.keepFinishedPages = keepFinishedPages;
     rt.setProgramFolder(folder);
     program.module.ProgramTitle = "Pellorvane SEO Professional Edition";
     program.module.ProjectName = "bench";

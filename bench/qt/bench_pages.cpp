@@ -2,8 +2,8 @@
 // page: about 0.8 MB of HTML with a style sheet of 400 classes, 1,500 result blocks, a script that
 // builds 20,000 objects and 2,000 nodes, a request every 500 ms and a refresh after 2 s.
 //   bench_pages [--paced-seconds N] [--loads N]          (240 s and 1,000 loads by default)
-// Runs itself twice, each time in a process of its own: with the pool's browsers keeping their
-// finished pages (as they used to) and with them giving the pages back, and prints the figures
+// Runs itself twice, each time in a process of its own: with the browsers as they used to be (each
+// page made when its view is shown, and kept) and with them giving the pages back; prints the figures
 // side by side: memory (PSS of the process tree) paced with 20 browsers in service and in bursts
 // of direct loads with 20 and 51 browsers, the requests and the CPU of the tree in the 60 s after
 // Stop, the dispatch rate over the first 120 s and the CPU of the UI process while running.
@@ -124,13 +124,6 @@ void figure(const char* key, double value) {
   std::fflush(stdout);
 }
 
-// The pool's browsers as the run wants them (those made later by a Start come as the engine
-// makes them, so every Start here follows a browser check).
-void choosePages(pv::Operating& op, bool keep) {
-  for (int k = 0; k < op.Web.UBoundPlusOne(); ++k)
-    if (op.Web.exists(k)) op.Web(k).releasesFinishedPages = !keep;
-}
-
 int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pv::QtRuntime::prepareProcess();
@@ -143,7 +136,7 @@ int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
   std::printf("  %s pages, results page %.2f MB\n", keep ? "kept" : "released",
               server.pageBytes() / 1e6);
   {
-    pv::bench::EngineProgram engine(folder.string(), server.prefix());
+    pv::bench::EngineProgram engine(folder.string(), server.prefix(), keep);
     pv::Program& program = engine.program;
     pv::Operating& op = engine.op;
     auto sent = [&] {
@@ -152,8 +145,6 @@ int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
 
     // ---- paced: 20 browsers in service, Start, sending ----
     op.Threads.setText("19");
-    op.CheckThreads();
-    choosePages(op, keep);
     PeakMemory peak;
     QTimer::singleShot(0, [&] { op.Image3.click(); });
     QElapsedTimer clock;
@@ -185,14 +176,14 @@ int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
 
     // ---- bursts: 20 browsers sent straight to the server, then more loads ----
     navigateDirectly(op, server.prefix() + "first+", 20, 20);
-    wait(2);
+    wait(5);  // the renderers of released pages have gone
     const long once = peak.sample();
     figure("burst20_once", mib(once));
     peak.peakKb = 0;
     long previous = 0;
     for (int round = 1; round <= 2; ++round) {
       navigateDirectly(op, server.prefix() + "round" + std::to_string(round) + "+", 20, loads);
-      wait(2);
+      wait(5);  // the renderers of released pages have gone
       const long now = peak.sample();
       figure(round == 1 ? "burst20_after_first" : "burst20_after_second", mib(now));
       if (round == 2) figure("burst20_growth_percent", 100.0 * (now - previous) / previous);
@@ -201,12 +192,16 @@ int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
     figure("burst20_peak", mib(peak.peakKb));
 
     // ---- 51 browsers, the pool's bound ----
-    op.Threads.setText("50");
+    {  // typed without the caution box above 40, which would wait for a click
+      auto caution = std::move(op.Threads.Change);
+      op.Threads.Change = nullptr;
+      op.Threads.setText("50");
+      op.Threads.Change = std::move(caution);
+    }
     op.CheckThreads();
-    choosePages(op, keep);
     peak.peakKb = 0;
     navigateDirectly(op, server.prefix() + "all+", 51, loads);
-    wait(2);
+    wait(5);  // the renderers of released pages have gone
     figure("burst51_after", mib(peak.sample()));
     figure("burst51_peak", mib(peak.peakKb));
     figure("burst51_processes", ProcessTree::memory().processes);

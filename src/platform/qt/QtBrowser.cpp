@@ -42,8 +42,8 @@ void QtBrowser::newPage() {
   });
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
-      case QWebEngineLoadingInfo::LoadStartedStatus:
-        break;
+      // Only navigate() opens an end to report: a load the page starts itself reports nothing.
+      case QWebEngineLoadingInfo::LoadStartedStatus: break;
       case QWebEngineLoadingInfo::LoadSucceededStatus: loadEnded(true); break;
       case QWebEngineLoadingInfo::LoadStoppedStatus:
       case QWebEngineLoadingInfo::LoadFailedStatus: loadEnded(false); break;
@@ -61,7 +61,10 @@ void QtBrowser::newPage() {
             retirePage();
             QtRuntime::guard([&] { control_.raiseNavigateError(); });
           });
-  if (view_) view_->setWaitingPage(page_);
+  if (view_ && rt_.keepFinishedPages)
+    view_->setPage(page_);
+  else if (view_)
+    view_->setWaitingPage(page_);
   if (old) old->deleteLater();
 }
 
@@ -78,7 +81,7 @@ void QtBrowser::loadEnded(bool ok) {
   if (endReported_) return;
   endReported_ = true;
   // Before the report: a navigation from the event's handler already gets the fresh page.
-  if (control_.releasesFinishedPages) retirePage();
+  if (control_.releasesFinishedPages && !rt_.keepFinishedPages) retirePage();
   QtRuntime::guard([&] {
     if (ok)
       control_.raiseDocumentComplete();
