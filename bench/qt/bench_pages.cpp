@@ -101,7 +101,8 @@ double mib(long kb) {
   return kb / 1024.0;
 }
 
-// The largest PSS of the tree, sampled every second while it runs.
+// The largest PSS of the tree, sampled every second while it runs. Reading /proc costs this
+// process CPU time of its own, which it keeps apart from the program's.
 class PeakMemory {
  public:
   PeakMemory() {
@@ -109,11 +110,14 @@ class PeakMemory {
     timer_.start(1000);
   }
   long sample() {
+    const double cpu = ProcessTree::cpuSeconds();
     const long now = ProcessTree::memory().pssKb;
     peakKb = std::max(peakKb, now);
+    ownCpuSeconds += ProcessTree::cpuSeconds() - cpu;
     return now;
   }
   long peakKb = 0;
+  double ownCpuSeconds = 0;
 
  private:
   QTimer timer_;
@@ -151,14 +155,14 @@ int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
     clock.start();
     while (sent() == 0 && clock.elapsed() < 30000) wait(0.05);
     const long first = sent();
-    const double ui0 = ProcessTree::cpuSeconds();
+    const double ui0 = ProcessTree::cpuSeconds() - peak.ownCpuSeconds;
     clock.restart();
     wait(std::min(120.0, pacedSeconds));
     const double rateWall = clock.elapsed() / 1000.0;
     figure("rate", (sent() - first) / (rateWall / 1.1));
     if (pacedSeconds > 120) wait(pacedSeconds - 120);
     const double wall = clock.elapsed() / 1000.0;
-    figure("ui_cpu_running", 100 * (ProcessTree::cpuSeconds() - ui0) / wall);
+    figure("ui_cpu_running", 100 * (ProcessTree::cpuSeconds() - peak.ownCpuSeconds - ui0) / wall);
     figure("paced_pss", mib(peak.sample()));
     figure("paced_peak", mib(peak.peakKb));
     figure("paced_processes", ProcessTree::memory().processes);
@@ -169,10 +173,11 @@ int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
     wait(4);
     const long requests0 = server.requests;
     const auto cpu0 = ProcessTree::cpuByProcess();
+    const double own0 = peak.ownCpuSeconds;
     wait(60);
     figure("stopped_requests", server.requests - requests0);
-    figure("stopped_tree_cpu",
-           100 * ProcessTree::cpuSecondsBetween(cpu0, ProcessTree::cpuByProcess()) / 60);
+    const double tree = ProcessTree::cpuSecondsBetween(cpu0, ProcessTree::cpuByProcess());
+    figure("stopped_tree_cpu", 100 * (tree - (peak.ownCpuSeconds - own0)) / 60);
 
     // ---- bursts: 20 browsers sent straight to the server, then more loads ----
     navigateDirectly(op, server.prefix() + "first+", 20, 20);
