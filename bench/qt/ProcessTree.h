@@ -30,6 +30,37 @@ class ProcessTree {
            u.ru_stime.tv_usec / 1e6;
   }
 
+  // User and system CPU of each process of the tree, in seconds, by process id.
+  static std::map<int, double> cpuByProcess() {
+    std::map<int, double> out;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    for (int pid : pids()) {
+      std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      if (!std::getline(f, line)) continue;
+      const auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      std::string field;
+      long utime = 0, stime = 0;
+      // Fields 3 to 13 come first; utime and stime are fields 14 and 15.
+      for (int i = 3; i <= 13 && rest >> field; ++i) {
+      }
+      rest >> utime >> stime;
+      out[pid] = (utime + stime) / tick;
+    }
+    return out;
+  }
+  // CPU the tree used between two samples (a process that ended meanwhile is not counted).
+  static double cpuSecondsBetween(const std::map<int, double>& a, const std::map<int, double>& b) {
+    double sum = 0;
+    for (auto [pid, s] : b) {
+      auto it = a.find(pid);
+      sum += s - (it == a.end() ? 0 : it->second);
+    }
+    return sum;
+  }
+
   // This process and its descendants.
   static std::set<int> pids() {
     std::map<int, int> parent;

@@ -7,13 +7,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "ProcessTree.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -25,46 +21,18 @@
 #include <sstream>
 #include <string>
 
-#include "app/Program.h"
-#include "engine/Operating.h"
+#include "DirectLoads.h"
+#include "EngineProgram.h"
+#include "LoopbackHttp.h"
+#include "ProcessTree.h"
 #include "platform/qt/QtRuntime.h"
-#include "setup/Domain.h"
-#include "setup/SearchEngines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Answers every request at once with a small page; counts the searches.
-class FastServer : public QObject {
- public:
-  FastServer() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
-        connect(s, &QTcpSocket::readyRead, this, [this, s] { serve(s); });
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      }
-    });
-  }
-  quint16 port() const { return server_.serverPort(); }
-  int searches = 0;
-
- private:
-  void serve(QTcpSocket* s) {
-    QByteArray head = s->property("head").toByteArray() + s->readAll();
-    s->setProperty("head", head);
-    if (!head.contains("\r\n\r\n")) return;
-    s->setProperty("head", QByteArray());
-    if (head.startsWith("GET /search")) ++searches;
-    static const QByteArray body = "<html><body><p>results</p></body></html>";
-    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    s->disconnectFromHost();
-  }
-  QTcpServer server_;
-};
-
+using pv::bench::LoopbackHttp;
+using pv::bench::navigateDirectly;
 using pv::bench::ProcessTree;
 double cpuSeconds() { return ProcessTree::cpuSeconds(); }
 
@@ -87,34 +55,6 @@ void wait(double seconds) {
   loop.exec();
 }
 
-// Sends browsers 0 to count-1 straight to the server, each again at its DocumentComplete or
-// NavigateError, until `total` loads have ended.
-void navigateDirectly(pv::Operating& op, const std::string& url, int count, int total) {
-  int ended = 0, started = 0;
-  QEventLoop loop;
-  std::vector<std::function<void(int)>> saved;
-  for (int k = 0; k < count; ++k) {
-    pv::WebBrowser& b = op.Web(k);
-    auto next = [&, k](int) {
-      if (++ended >= total) loop.quit();
-      else if (started < total) {
-        ++started;
-        op.Web(k).Navigate2(url + std::to_string(started));
-      }
-    };
-    b.DocumentComplete = next;
-    b.NavigateError = next;
-  }
-  for (int k = 0; k < count && started < total; ++k, ++started)
-    op.Web(k).Navigate2(url + std::to_string(started));
-  QTimer::singleShot(10 * 60 * 1000, &loop, &QEventLoop::quit);
-  loop.exec();
-  for (int k = 0; k < count; ++k) {
-    op.Web(k).DocumentComplete = [&op](int i) { op.Web_DocumentComplete(i); };
-    op.Web(k).NavigateError = [&op](int i) { op.Web_NavigateError(i); };
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,24 +72,21 @@ int main(int argc, char** argv) {
 
   fs::path folder = fs::temp_directory_path() / ("pv-bench-" + std::to_string(getpid()));
   fs::create_directories(folder / "bench");
-  FastServer server;
-  const std::string prefix = "http://127.0.0.1:" + std::to_string(server.port()) + "/search?q=";
+  // Answers every request at once with a small page; counts the searches.
+  int searches = 0;
+  LoopbackHttp server([&searches](QTcpSocket* s, const QByteArray& head) {
+    if (head.startsWith("GET /search")) ++searches;
+    LoopbackHttp::reply(s, 200, "<html><body><p>results</p></body></html>");
+  });
+  const std::string prefix = server.url("/search?q=");
   {
     std::ofstream(folder / "bench/a0.dat", std::ios::binary) << "red\r\nshoes\r\nboots\r\n";
   }
 
   int rc = 0;
   {
-    pv::QtRuntime rt;
-    rt.endHook = [] {};
-    rt.setProgramFolder(folder.string());
-    pv::Program program(rt);
-    program.module.ProgramTitle = "Pellorvane SEO Professional Edition";
-    program.module.ProjectName = "bench";
-    program.forms.Domain().Domains.AddItem("example.test");
-    program.forms.SearchEngines().List1.AddItem(prefix);
-    pv::Operating& op = program.forms.Operating();
-    op.Show();
+    pv::bench::EngineProgram engine(folder.string(), prefix);
+    pv::Operating& op = engine.op;
     op.Threads.setText("4");  // five browsers in service
     if (safe) {  // ticked without its help box, which would wait for a click
       auto help = std::move(op.Check1.Click);
@@ -163,14 +100,14 @@ int main(int argc, char** argv) {
     // Measure from the first send, when the queues are stocked.
     QElapsedTimer clock;
     clock.start();
-    while (server.searches == 0 && clock.elapsed() < 30000) wait(0.05);
-    const int first = server.searches;
+    while (searches == 0 && clock.elapsed() < 30000) wait(0.05);
+    const int first = searches;
     const double cpu0 = cpuSeconds();
     clock.restart();
     wait(seconds);
     const double wall = clock.elapsed() / 1000.0;
     const double cpu = cpuSeconds() - cpu0;
-    const int sends = server.searches - first;
+    const int sends = searches - first;
     const double limit = wall / (safe ? 3.1 : 1.1);
     std::printf("sends in %.1f s: %d (pacing limit %.1f), ratio %.3f\n", wall, sends, limit,
                 sends / limit);

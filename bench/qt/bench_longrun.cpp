@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "LoopbackHttp.h"
 #include "ProcessTree.h"
 #include "app/Program.h"
 #include "engine/Operating.h"
@@ -32,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pv::bench::LoopbackHttp;
 using pv::bench::ProcessTree;
 
 // Search engines on several ports of 127.0.0.1 (the browser engine limits its connections per
@@ -43,30 +44,16 @@ class FlakyServer : public QObject {
   };
 
   FlakyServer(int ports, unsigned seed) : rng_(seed) {
-    for (int i = 0; i < ports; ++i) {
-      auto& server = servers_.emplace_back(std::make_unique<QTcpServer>());
-      server->listen(QHostAddress::LocalHost, 0);
-      QTcpServer* s = server.get();
-      connect(s, &QTcpServer::newConnection, this, [this, s] {
-        while (QTcpSocket* c = s->nextPendingConnection()) {
-          connect(c, &QTcpSocket::readyRead, this, [this, c] { serve(c); });
-          connect(c, &QTcpSocket::disconnected, c, &QObject::deleteLater);
-        }
-      });
-    }
+    for (int i = 0; i < ports; ++i)
+      servers_.emplace_back(std::make_unique<LoopbackHttp>(
+          [this](QTcpSocket* s, const QByteArray& head) { serve(s, head); }));
   }
-  std::string prefix(int i) const {
-    return "http://127.0.0.1:" + std::to_string(servers_[i]->serverPort()) + "/search?q=";
-  }
+  std::string prefix(int i) const { return servers_[i]->url("/search?q="); }
   Counts counts;
   int hungOpen = 0;  // held requests whose browser has not yet given up on them
 
  private:
-  void serve(QTcpSocket* s) {
-    QByteArray head = s->property("head").toByteArray() + s->readAll();
-    s->setProperty("head", head);
-    if (!head.contains("\r\n\r\n") || s->property("served").toBool()) return;
-    s->setProperty("served", true);
+  void serve(QTcpSocket* s, const QByteArray& head) {
     if (!head.startsWith("GET /search")) {
       answer(s, 404);
       return;
@@ -99,14 +86,10 @@ class FlakyServer : public QObject {
     static const QByteArray ok =
         "<html><body><p>results</p><p>" + QByteArray(2000, 'x') + "</p></body></html>";
     static const QByteArray failed = "<html><body>error</body></html>";
-    const QByteArray& body = status == 200 ? ok : failed;
-    s->write("HTTP/1.1 " + QByteArray::number(status) +
-             " Answer\r\nContent-Type: text/html\r\nContent-Length: " +
-             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    s->disconnectFromHost();
+    LoopbackHttp::reply(s, status, status == 200 ? ok : failed);
   }
 
-  std::vector<std::unique_ptr<QTcpServer>> servers_;
+  std::vector<std::unique_ptr<LoopbackHttp>> servers_;
   std::mt19937 rng_;
 };
 

@@ -291,6 +291,9 @@ class WebBrowser : public Control {
   void raiseProgressChange(int progress, int progressMax);
   BrowserEngine* engine() const { return engine_.get(); }
   void setEngine(std::unique_ptr<BrowserEngine> e);
+  // Once the end of a navigation has been reported, the page goes: nothing of it stays or runs
+  // on, and the next Navigate2 loads into a fresh page. For browsers whose pages nobody reads.
+  bool releasesFinishedPages = false;
 
  private:
   std::string location_;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "LoopbackServer.h"
 #include "platform/qt/QtRuntime.h"
@@ -121,6 +122,107 @@ TEST_F(BrowserTest, ScriptDialogsShowNothingAndNeverBlock) {
   EXPECT_EQ(server.requests[1], "/after?c=false&p=null");
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(w->isVisible() && qobject_cast<QDialog*>(w)) << w->metaObject()->className();
+}
+
+// A page that would go on by itself once loaded: a request every 200 ms and a refresh after 1 s.
+const QByteArray kBusyPage =
+    "<html><head><meta http-equiv='refresh' content='1'></head><body><p>results</p><script>"
+    "var n = 0; onload = function () {"
+    "  setInterval(function () { fetch('/tick?' + (++n)); }, 200); };"
+    "</script></body></html>";
+
+TEST_F(BrowserTest, FinishedPageSendsNothingMoreAndTheNextQueryIsSentOnce) {
+  pool.web.releasesFinishedPages = true;
+  server.route("/busy", {200, kBusyPage});
+  for (const QString& query : {QStringLiteral("/busy?q=first"), QStringLiteral("/busy?q=next")}) {
+    SCOPED_TRACE(query.toStdString());
+    ev = {};
+    const auto before = server.requests.size();
+    navigate(server.url(query));
+    ASSERT_TRUE(ended());
+    // The page runs between its own load event and the report of its end: what it sent by then
+    // may still be on its way.
+    QTest::qWait(300);
+    const auto afterEnd = server.requests.size();
+    QTest::qWait(2500);
+    EXPECT_EQ(ev.complete, 1);
+    EXPECT_EQ(ev.error, 0);
+    EXPECT_EQ(server.requests.size(), afterEnd) << server.requests.back().toStdString();
+    EXPECT_EQ(std::count(server.requests.begin() + before, server.requests.end(), query), 1);
+  }
+}
+
+TEST_F(BrowserTest, KeptPageGoesOnButReportsOnlyTheEndOfItsNavigation) {
+  // The report viewer's kind: its page stays, and its own later loads are not reported.
+  server.route("/busy", {200, kBusyPage});
+  navigate(server.url("/busy?q=kept"));
+  ASSERT_TRUE(ended());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return std::count(server.requests.begin(), server.requests.end(), "/busy?q=kept") >= 2;
+      },
+      kTimeoutMs));
+  EXPECT_GT(std::count_if(server.requests.begin(), server.requests.end(),
+                          [](const QString& r) { return r.startsWith("/tick"); }),
+            0);
+  QTest::qWait(500);
+  EXPECT_EQ(ev.complete, 1);
+  EXPECT_EQ(ev.error, 0);
+}
+
+TEST_F(BrowserTest, EachNavigationReportsAsBeforeWhenPagesAreReleased) {
+  pool.web.releasesFinishedPages = true;
+  server.route("/page", {200, "<html><body><p>results</p></body></html>"});
+  server.route("/missing", {404, "<html>not here</html>"});
+  server.route("/reset", {.reset = true});
+  server.route("/slow", {200, QByteArray(30, 'x'), 0, {}, 100});  // 3 s
+  const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort());
+  // The events of each navigation, a run of ProgressChange written once as "progress".
+  std::vector<std::string> seen;
+  auto note = [&](const std::string& e) {
+    if (e != "progress" || seen.empty() || seen.back() != e) seen.push_back(e);
+  };
+  pool.web.DocumentComplete = [&](int) { ++ev.complete, note("complete"); };
+  pool.web.NavigateError = [&](int) { ++ev.error, note("error"); };
+  pool.web.ProgressChange = [&](int, int p, int max) {
+    EXPECT_TRUE(max == 100 && p >= 0 && p <= 100) << p << " of " << max;
+    note("progress");
+  };
+  struct Case {
+    const char* name;
+    QString url;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"success", server.url("/page?q=a"), {"progress", "complete"}},
+      {"404", server.url("/missing?q=b"), {"progress", "error"}},
+      {"refused port", refused, {"progress", "error"}},
+      {"reset", server.url("/reset?q=c"), {"progress", "error"}},
+      {"success again", server.url("/page?q=d"), {"progress", "complete"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    ev = {};
+    navigate(c.url);
+    ASSERT_TRUE(ended());
+    QTest::qWait(300);
+    EXPECT_EQ(seen, c.events);
+  }
+  // A slow body that nobody waits for (the watchdog frees the browser), and the next query: only
+  // the end of the next one is reported, also once the slow answer would have ended.
+  seen.clear();
+  ev = {};
+  navigate(server.url("/slow?q=e"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.back() == "/slow?q=e"; }, kTimeoutMs));
+  QTest::qWait(1000);
+  EXPECT_EQ(ev.complete + ev.error, 0);
+  seen.clear();
+  navigate(server.url("/page?q=f"));
+  ASSERT_TRUE(ended());
+  QTest::qWait(3000);
+  EXPECT_EQ(seen, (std::vector<std::string>{"progress", "complete"}));
+  EXPECT_EQ(server.requests.back(), "/page?q=f");
 }
 
 TEST_F(BrowserTest, DeadRendererGivesNavigateErrorAndTheBrowserGoesOn) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "LoopbackServer.h"
 #include "app/Program.h"
@@ -72,7 +73,11 @@ class EngineE2ETest : public ::testing::Test {
 };
 
 TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
-  const QByteArray page = "<html><body><p>results</p></body></html>";
+  // A page that would go on by itself: a request every 200 ms once loaded, a refresh after 1 s.
+  const QByteArray page =
+      "<html><head><meta http-equiv='refresh' content='1'></head><body><p>results</p><script>"
+      "onload = function () { setInterval(function () { fetch('/beacon'); }, 200); };"
+      "</script></body></html>";
   server.route("/search", {200, page});
   server.route("/find", {200, page});
   Operating& op = engineFor({server.url("/search?q="), server.url("/find?q=")});
@@ -87,10 +92,15 @@ TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
 
   op.Image4.click();  // Stop: a dispatch that waits still sends, then nothing more
   ASSERT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
-  QTest::qWait(2000);  // its request reaches the server
-  const auto sent = searches().size();
+  auto allIdle = [&] {
+    const auto& idle = op.IdleOnes.items();
+    return std::all_of(idle.begin(), idle.end(), [](const std::string& s) { return s == "0"; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor(allIdle, 35000));  // every page has reported its end
+  QTest::qWait(300);  // what a page sent before its end reached the server
+  const auto sent = server.requests.size();
   QTest::qWait(3000);
-  EXPECT_EQ(searches().size(), sent);
+  EXPECT_EQ(server.requests.size(), sent) << server.requests.back().toStdString();
   ASSERT_TRUE(program->module.QueryCount);
   EXPECT_EQ(counterSum(op), *program->module.QueryCount);
 }

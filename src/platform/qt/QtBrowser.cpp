@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/qt/Ansi.h"
+#include "platform/qt/BrowserView.h"
 #include "platform/qt/QtRuntime.h"
 #include "platform/qt/QuietPage.h"
 
@@ -20,10 +21,10 @@ QtBrowser::~QtBrowser() {
   releaseView(true);
 }
 
-QWebEngineView* QtBrowser::view() {
+BrowserView* QtBrowser::view() {
   if (released_) return nullptr;
   if (!view_) {
-    view_ = new QWebEngineView(rt_.widgetOf(control_.window()));
+    view_ = new BrowserView(rt_.widgetOf(control_.window()));
     view_->setFocusPolicy(Qt::NoFocus);
     newPage();
   }
@@ -32,15 +33,17 @@ QWebEngineView* QtBrowser::view() {
 
 void QtBrowser::newPage() {
   QuietPage* old = page_;
+  if (old) old->disconnect(this);
+  retired_ = false;
   page_ = new QuietPage(rt_.profile(), this);
-  connect(page_, &QWebEnginePage::loadStarted, this, [this] { endReported_ = false; });
   connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) {
     if (endReported_) return;
     QtRuntime::guard([&] { control_.raiseProgressChange(p, 100); });
   });
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     switch (info.status()) {
-      case QWebEngineLoadingInfo::LoadStartedStatus: endReported_ = false; break;
+      // Only navigate() opens an end to report: a load the page starts itself reports nothing.
+      case QWebEngineLoadingInfo::LoadStartedStatus: break;
       case QWebEngineLoadingInfo::LoadSucceededStatus: loadEnded(true); break;
       case QWebEngineLoadingInfo::LoadStoppedStatus:
       case QWebEngineLoadingInfo::LoadFailedStatus: loadEnded(false); break;
@@ -55,19 +58,30 @@ void QtBrowser::newPage() {
   connect(page_, &QWebEnginePage::renderProcessTerminated, this,
           [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
             endReported_ = true;
-            // The dead renderer's page is replaced once its signal has returned.
-            QTimer::singleShot(0, this, [this] {
-              if (!released_) newPage();
-            });
+            retirePage();
             QtRuntime::guard([&] { control_.raiseNavigateError(); });
           });
-  if (view_) view_->setPage(page_);
+  if (view_ && rt_.keepFinishedPages)
+    view_->setPage(page_);
+  else if (view_)
+    view_->setWaitingPage(page_);
   if (old) old->deleteLater();
+}
+
+void QtBrowser::retirePage() {
+  if (!page_ || retired_) return;
+  retired_ = true;
+  page_->disconnect(this);
+  QTimer::singleShot(0, this, [this] {
+    if (retired_ && !released_) newPage();
+  });
 }
 
 void QtBrowser::loadEnded(bool ok) {
   if (endReported_) return;
   endReported_ = true;
+  // Before the report: a navigation from the event's handler already gets the fresh page.
+  if (control_.releasesFinishedPages && !rt_.keepFinishedPages) retirePage();
   QtRuntime::guard([&] {
     if (ok)
       control_.raiseDocumentComplete();
@@ -85,20 +99,24 @@ void QtBrowser::navigate(const std::string& address) {
     url = QUrl(text);
   if (!url.isValid() || url.isRelative()) throw std::invalid_argument("address refused: " + address);
   if (!view()) throw std::runtime_error("browser closed");
+  if (retired_) newPage();
   // A load under way is replaced: the engine reports only the end of the new one.
   ++navigations_;
   endReported_ = false;
+  view_->loadStarts();
   page_->load(url);
 }
 
 void QtBrowser::releasePage(bool now) {
   released_ = true;
-  if (!page_) return;
-  page_->disconnect(this);
-  if (now)
-    delete page_.data();
-  else
-    page_->deleteLater();
+  // The current page and any retired one not yet deleted.
+  for (QuietPage* p : findChildren<QuietPage*>(Qt::FindDirectChildrenOnly)) {
+    p->disconnect(this);
+    if (now)
+      delete p;
+    else
+      p->deleteLater();
+  }
 }
 
 void QtBrowser::releaseView(bool now) {

@@ -1,16 +1,17 @@
 #pragma once
 // One browser of a WebBrowser control: a view with a quiet page on the runtime's shared profile.
-// Its load events become the control's DocumentComplete, NavigateError and ProgressChange.
+// Its load events become the control's DocumentComplete, NavigateError and ProgressChange: one
+// end for each navigate(), none for a load that the page starts on its own.
 
 #include <QObject>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineView>
 
 #include "platform/runtime.h"
 
 namespace pv {
 
+class BrowserView;
 class QtRuntime;
 class QuietPage;
 
@@ -22,7 +23,7 @@ class QtBrowser : public QObject, public BrowserEngine {
 
   void navigate(const std::string& url) override;
   // The view, made on first use; a child of the window's widget once that exists.
-  QWebEngineView* view();
+  BrowserView* view();
   // Delete the page, then the view: now, or once the events under way have returned.
   void releasePage(bool now);
   void releaseView(bool now);
@@ -30,13 +31,17 @@ class QtBrowser : public QObject, public BrowserEngine {
 
  private:
   void newPage();
+  // The page is done with: none of its signals reaches the control any more, and a fresh page
+  // takes its place once the signal under way has returned (or at the next navigate()).
+  void retirePage();
   void loadEnded(bool ok);
 
   QtRuntime& rt_;
   WebBrowser& control_;
-  QPointer<QWebEngineView> view_;
+  QPointer<BrowserView> view_;
   QPointer<QuietPage> page_;
   bool released_ = false;
+  bool retired_ = false;
   bool endReported_ = true;
   std::uint64_t navigations_ = 0;
 };

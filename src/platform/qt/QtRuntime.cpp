@@ -12,10 +12,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
@@ -26,6 +26,7 @@
 #include <cstdlib>
 
 #include "platform/qt/Ansi.h"
+#include "platform/qt/BrowserView.h"
 #include "platform/qt/ClickLabel.h"
 #include "platform/qt/FigureWidget.h"
 #include "platform/qt/FormWidget.h"

@@ -46,6 +46,9 @@ class QtRuntime : public Runtime {
   void setProgramFolder(std::string folder) { folder_ = std::move(folder); }
   // Runs at End() in place of leaving the process (tests, tools); End() then unwinds the handlers.
   std::function<void()> endHook;
+  // For benchmarks that compare with the browsers as they were: every page is made as soon as its
+  // view is shown, and no page is given back after its end.
+  bool keepFinishedPages = false;
 
   // The widgets of the models, for grabs and tests (null when there is none).
   QWidget* widgetOf(const Window& w) const;

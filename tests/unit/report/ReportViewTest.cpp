@@ -23,6 +23,7 @@ TEST_F(ReportViewTest, TheBrowserFollowsTheWindowLessItsMargins) {
   EXPECT_EQ(BrowserSize(v), (Size{v.Width() - 500, v.Height() - 1200}));
   EXPECT_EQ(v.Web.place().left, 120);
   EXPECT_EQ(v.Web.place().top, 120);
+  EXPECT_FALSE(v.Web.releasesFinishedPages);  // the user is looking at it
 
   struct Case {
     const char* what;
