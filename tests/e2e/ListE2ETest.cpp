@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "BoxAnswerer.h"
+#include "QtProgramTest.h"
 #include "app/Program.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"
@@ -72,15 +73,8 @@ int highlighted(QListWidget& l) {
   return items.isEmpty() ? -1 : l.row(items.front());
 }
 
-class ListE2ETest : public ::testing::Test {
+class ListE2ETest : public QtProgramTest {
  protected:
-  ListE2ETest() {
-    rt.endHook = [] {};
-    rt.setProgramFolder(folder.path());
-    program = std::make_unique<Program>(rt);
-  }
-  ~ListE2ETest() override { program.reset(); }
-
   QListWidget& listOf(const Window& w, const char* name) {
     auto* l = qobject_cast<QListWidget*>(rt.widgetOf(w, name));
     EXPECT_NE(l, nullptr);
@@ -95,9 +89,6 @@ class ListE2ETest : public ::testing::Test {
     QTest::mouseClick(q, Qt::LeftButton);
   }
 
-  TempFolder folder;
-  QtRuntime rt;
-  std::unique_ptr<Program> program;
   BoxAnswerer boxes;
 };
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "QtProgramTest.h"
 #include "app/Program.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"
@@ -27,18 +28,7 @@ bool shown(QWidget* w) {
   return w && w->isVisible();
 }
 
-class WorkspaceE2E : public ::testing::Test {
- protected:
-  WorkspaceE2E() {
-    rt.endHook = [] {};
-    rt.setProgramFolder(folder.path());
-    program = std::make_unique<Program>(rt);
-  }
-  ~WorkspaceE2E() override { program.reset(); }  // the windows before the runtime
-  TempFolder folder;
-  QtRuntime rt;
-  std::unique_ptr<Program> program;
-};
+using WorkspaceE2E = QtProgramTest;
 
 TEST_F(WorkspaceE2E, SplashGivesWayToTheMenuWhichCreatesAProjectOnDisk) {
   // Every subfolder is a project, re-cased in the code page: "\xE9" "COLE" is "éCOLE".
