@@ -61,6 +61,10 @@ class ProcessTree {
     return sum;
   }
 
+  // A child that is not part of the program (a server standing in for the outside world): it and
+  // its descendants are not counted.
+  static void leaveOut(int pid) { leftOut().insert(pid); }
+
   // This process and its descendants.
   static std::set<int> pids() {
     std::map<int, int> parent;
@@ -83,7 +87,7 @@ class ProcessTree {
     for (bool grew = true; grew;) {
       grew = false;
       for (auto [pid, pp] : parent)
-        if (tree.count(pp) && tree.insert(pid).second) grew = true;
+        if (tree.count(pp) && !leftOut().count(pid) && tree.insert(pid).second) grew = true;
     }
     return tree;
   }
@@ -116,6 +120,12 @@ class ProcessTree {
       }
     }
     return m;
+  }
+
+ private:
+  static std::set<int>& leftOut() {
+    static std::set<int> pids;
+    return pids;
   }
 };
 

@@ -1,4 +1,5 @@
-// The browser pool against a search engine on 127.0.0.1 whose page is shaped like a real results
+// The browser pool against a search engine on 127.0.0.1 (a process of its own, outside the
+// figures) whose page is shaped like a real results
 // page: about 0.8 MB of HTML with a style sheet of 400 classes, 1,500 result blocks, a script that
 // builds 20,000 objects and 2,000 nodes, a request every 500 ms and a refresh after 2 s.
 //   bench_pages [--paced-seconds N] [--loads N]          (240 s and 1,000 loads by default)
@@ -8,19 +9,27 @@
 // of direct loads with 20 and 51 browsers, the requests and the CPU of the tree in the 60 s after
 // Stop, the dispatch rate over the first 120 s and the CPU of the UI process while running.
 //   bench_pages --mode kept|released ...                 one of the two, figures as "= key value"
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,22 +82,60 @@ QByteArray resultsPage() {
          "</script></body></html>";
 }
 
-// Answers searches with the results page and beacons with no content; counts every request.
+// Answers searches with the results page and beacons with no content; counts every request. It
+// runs in a process of its own, as a real search engine does: its work is not the program's.
 class SearchEngine {
  public:
-  std::string prefix() const { return server_.url("/search?q="); }
-  qsizetype pageBytes() const { return page_.size(); }
-  long requests = 0;
+  SearchEngine() {
+    void* m = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::runtime_error("no shared memory for the search engine");
+    shared_ = new (m) Shared{};
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("the search engine did not start");
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      serve();
+      _exit(0);
+    }
+    ProcessTree::leaveOut(pid_);
+    while (shared_->port.load() == 0) usleep(1000);
+  }
+  ~SearchEngine() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    munmap(shared_, sizeof(Shared));
+  }
+  std::string prefix() const {
+    return "http://127.0.0.1:" + std::to_string(shared_->port.load()) + "/search?q=";
+  }
+  long requests() const { return shared_->requests.load(); }
+  long pageBytes() const { return shared_->pageBytes.load(); }
 
  private:
-  QByteArray page_ = resultsPage();
-  LoopbackHttp server_{[this](QTcpSocket* s, const QByteArray& head) {
-    ++requests;
-    if (head.startsWith("GET /search"))
-      LoopbackHttp::reply(s, 200, page_);
-    else
-      LoopbackHttp::reply(s, 204, {});
-  }};
+  struct Shared {
+    std::atomic<int> port{0};
+    std::atomic<long> requests{0};
+    std::atomic<long> pageBytes{0};
+  };
+  void serve() {
+    int argc = 1;
+    char name[] = "search-engine";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const QByteArray page = resultsPage();
+    LoopbackHttp server([&](QTcpSocket* s, const QByteArray& head) {
+      ++shared_->requests;
+      if (head.startsWith("GET /search"))
+        LoopbackHttp::reply(s, 200, page);
+      else
+        LoopbackHttp::reply(s, 204, {});
+    });
+    shared_->pageBytes = page.size();
+    shared_->port = server.port();
+    app.exec();
+  }
+  Shared* shared_ = nullptr;
+  pid_t pid_ = -1;
 };
 
 void wait(double seconds) {
@@ -130,13 +177,13 @@ void figure(const char* key, double value) {
 
 int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  SearchEngine server;  // forked before any thread of this process starts
   pv::QtRuntime::prepareProcess();
   QApplication app(argc, argv);
   const fs::path folder = fs::temp_directory_path() / ("pv-pages-" + std::to_string(getpid()));
   fs::create_directories(folder / "bench");
   std::ofstream(folder / "bench/a0.dat", std::ios::binary)
       << "red\r\nshoes\r\nboots\r\nleather\r\n";
-  SearchEngine server;
   std::printf("  %s pages, results page %.2f MB\n", keep ? "kept" : "released",
               server.pageBytes() / 1e6);
   {
@@ -171,11 +218,11 @@ int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
     op.Image4.click();
     while (op.MainRun.running()) wait(0.1);
     wait(4);
-    const long requests0 = server.requests;
+    const long requests0 = server.requests();
     const auto cpu0 = ProcessTree::cpuByProcess();
     const double own0 = peak.ownCpuSeconds;
     wait(60);
-    figure("stopped_requests", server.requests - requests0);
+    figure("stopped_requests", server.requests() - requests0);
     const double tree = ProcessTree::cpuSecondsBetween(cpu0, ProcessTree::cpuByProcess());
     figure("stopped_tree_cpu", 100 * (tree - (peak.ownCpuSeconds - own0)) / 60);
 

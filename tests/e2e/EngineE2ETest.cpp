@@ -14,6 +14,8 @@
 #include "LoopbackServer.h"
 #include "app/Program.h"
 #include "engine/Operating.h"
+#include "platform/qt/BrowserView.h"
+#include "platform/qt/QtBrowser.h"
 #include "platform/qt/QtRuntime.h"
 #include "setup/Domain.h"
 #include "setup/SearchEngines.h"
@@ -101,6 +103,14 @@ TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
   const auto sent = server.requests.size();
   QTest::qWait(3000);
   EXPECT_EQ(server.requests.size(), sent) << server.requests.back().toStdString();
+  // Nothing of the pages is left, and none was ever drawn: the browsers' views hold no page.
+  for (int i = 0; i < op.Web.UBoundPlusOne(); ++i) {
+    if (!op.Web.exists(i)) continue;
+    auto* browser = dynamic_cast<QtBrowser*>(op.Web(i).engine());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->page(), nullptr) << i;
+    EXPECT_TRUE(browser->view()->findChildren<QWidget*>().isEmpty()) << i;
+  }
   ASSERT_TRUE(program->module.QueryCount);
   EXPECT_EQ(counterSum(op), *program->module.QueryCount);
 }
@@ -139,13 +149,15 @@ TEST_F(EngineE2ETest, BrowserWhoseRendererDiesIsFreedAndSentAgain) {
   QElapsedTimer sinceStart;
   sinceStart.start();
   op.Image3.click();
-  auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(op.Web(0)));
-  ASSERT_NE(view, nullptr);
+  auto* browser = dynamic_cast<QtBrowser*>(op.Web(0).engine());
+  ASSERT_NE(browser, nullptr);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return op.IdleOnes.List(0) == "1" && view->page()->renderProcessPid() > 0 &&
-                   server.requests.size() >= 2; },
+      [&] {
+        return op.IdleOnes.List(0) == "1" && browser->page() &&
+               browser->page()->renderProcessPid() > 0 && server.requests.size() >= 2;
+      },
       20000));
-  ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
+  ::kill(static_cast<pid_t>(browser->page()->renderProcessPid()), SIGKILL);
   // Freed by the browser's report, long before the watchdog would.
   ASSERT_TRUE(QTest::qWaitFor([&] { return op.IdleOnes.List(0) == "0"; }, 10000));
   EXPECT_LT(sinceStart.elapsed(), 25000);

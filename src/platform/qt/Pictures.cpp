@@ -1,10 +1,12 @@
 #include "platform/qt/Pictures.h"
 
 #include <QFile>
+#include <QPaintDevice>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace pv {
 
@@ -23,6 +25,23 @@ QSvgRenderer* renderer(const QString& name) {
   return it->second.get();
 }
 
+// The picture drawn once per size: a label changing over a background picture would otherwise
+// render the whole picture again for each repaint.
+const QPixmap& rendered(QSvgRenderer& svg, const QString& name, QSize pixels) {
+  static std::map<std::tuple<QString, int, int>, QPixmap> cache;
+  const auto key = std::make_tuple(name, pixels.width(), pixels.height());
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= 64) cache.clear();  // sizes come from fixed designs; this never grows far
+  QPixmap pm(pixels);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  svg.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+  p.end();
+  return cache.emplace(key, std::move(pm)).first->second;
+}
+
 void placeholder(QPainter& p, const QRectF& r, const QString& name) {
   p.save();
   p.setPen(QColor(150, 150, 150));
@@ -39,10 +58,15 @@ bool Pictures::exists(const QString& name) { return !name.isEmpty() && renderer(
 
 void Pictures::draw(QPainter& p, const QRectF& r, const QString& name) {
   if (name.isEmpty()) return;
-  if (QSvgRenderer* svg = renderer(name))
-    svg->render(&p, r);
-  else
+  QSvgRenderer* svg = renderer(name);
+  if (!svg) {
     placeholder(p, r, name);
+    return;
+  }
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QSize pixels = (r.size() * ratio).toSize();
+  if (pixels.isEmpty()) return;
+  p.drawPixmap(r, rendered(*svg, name, pixels), QRectF(QPointF(0, 0), QSizeF(pixels)));
 }
 
 QIcon Pictures::icon(const QString& name) {

@@ -1,6 +1,7 @@
 #include "platform/qt/QtBrowser.h"
 
 #include <QTimer>
+#include <QWebEngineHttpRequest>
 #include <QUrl>
 #include <stdexcept>
 
@@ -21,14 +22,25 @@ QtBrowser::~QtBrowser() {
   releaseView(true);
 }
 
+bool QtBrowser::pagesUnseen() const {
+  return control_.releasesFinishedPages && !rt_.keepFinishedPages;
+}
+
 BrowserView* QtBrowser::view() {
   if (released_) return nullptr;
   if (!view_) {
     view_ = new BrowserView(rt_.widgetOf(control_.window()));
     view_->setFocusPolicy(Qt::NoFocus);
-    newPage();
+    if (pagesUnseen())
+      view_->setEmpty();
+    else
+      newPage();
   }
   return view_;
+}
+
+QWebEnginePage* QtBrowser::page() const {
+  return page_;
 }
 
 void QtBrowser::newPage() {
@@ -61,10 +73,13 @@ void QtBrowser::newPage() {
             retirePage();
             QtRuntime::guard([&] { control_.raiseNavigateError(); });
           });
-  if (view_ && rt_.keepFinishedPages)
-    view_->setPage(page_);
-  else if (view_)
-    view_->setWaitingPage(page_);
+  // A page nobody looks at gets no view: nothing of it is drawn or composited.
+  if (view_ && !pagesUnseen()) {
+    if (rt_.keepFinishedPages)
+      view_->setPage(page_);
+    else
+      view_->setWaitingPage(page_);
+  }
   if (old) old->deleteLater();
 }
 
@@ -73,7 +88,15 @@ void QtBrowser::retirePage() {
   retired_ = true;
   page_->disconnect(this);
   QTimer::singleShot(0, this, [this] {
-    if (retired_ && !released_) newPage();
+    if (!retired_ || released_) return;
+    if (pagesUnseen()) {
+      // The next page is made by the next navigate(): a page made now would load a blank
+      // document in a renderer process of its own.
+      page_->deleteLater();
+      page_ = nullptr;
+    } else {
+      newPage();
+    }
   });
 }
 
@@ -99,12 +122,17 @@ void QtBrowser::navigate(const std::string& address) {
     url = QUrl(text);
   if (!url.isValid() || url.isRelative()) throw std::invalid_argument("address refused: " + address);
   if (!view()) throw std::runtime_error("browser closed");
-  if (retired_) newPage();
+  if (!page_ || retired_) newPage();
   // A load under way is replaced: the engine reports only the end of the new one.
   ++navigations_;
   endReported_ = false;
   view_->loadStarts();
-  page_->load(url);
+  // Asked for afresh, never answered from the cache: the same query sent twice reaches its server
+  // twice, at once. What the page itself loads may still come from the cache.
+  QWebEngineHttpRequest request(url);
+  request.setHeader("Cache-Control", "no-cache");
+  request.setHeader("Pragma", "no-cache");
+  page_->load(request);
 }
 
 void QtBrowser::releasePage(bool now) {

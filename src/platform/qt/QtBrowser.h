@@ -9,6 +9,8 @@
 
 #include "platform/runtime.h"
 
+class QWebEnginePage;
+
 namespace pv {
 
 class BrowserView;
@@ -28,8 +30,12 @@ class QtBrowser : public QObject, public BrowserEngine {
   void releasePage(bool now);
   void releaseView(bool now);
   WebBrowser& control() { return control_; }
+  // The page of the navigation under way or last made; none between navigations of a pool browser.
+  QWebEnginePage* page() const;
 
  private:
+  // Pool pages: made per navigation, shown nowhere, given back at its end.
+  bool pagesUnseen() const;
   void newPage();
   // The page is done with: none of its signals reaches the control any more, and a fresh page
   // takes its place once the signal under way has returned (or at the next navigate()).

@@ -30,7 +30,6 @@
 #include "platform/qt/ClickLabel.h"
 #include "platform/qt/FigureWidget.h"
 #include "platform/qt/FormWidget.h"
-#include "platform/qt/FreshPages.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/ListWidget.h"
 #include "platform/qt/PictureWidget.h"
@@ -656,7 +655,6 @@ QWebEngineProfile* QtRuntime::profile() {
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile_->setHttpCacheMaximumSize(kHttpCacheBytes);
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile_->setUrlRequestInterceptor(new FreshPages(profile_));
     QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                      [](QWebEngineDownloadRequest* d) { d->cancel(); });
   }
