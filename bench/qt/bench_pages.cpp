@@ -1,7 +1,7 @@
 // The browser pool against a search engine on 127.0.0.1 (a process of its own, outside the
-// figures) whose page is shaped like a real results
-// page: about 0.8 MB of HTML with a style sheet of 400 classes, 1,500 result blocks, a script that
-// builds 20,000 objects and 2,000 nodes, a request every 500 ms and a refresh after 2 s.
+// figures) whose page is shaped like a real results page: about 0.8 MB of HTML with a style sheet
+// of 400 classes, 1,500 result blocks, a script that builds 20,000 objects and 2,000 nodes, a
+// request every 500 ms and a refresh after 2 s.
 //   bench_pages [--paced-seconds N] [--loads N]          (240 s and 1,000 loads by default)
 // Runs itself twice, each time in a process of its own: with the browsers as they used to be (each
 // page made when its view is shown, and kept) and with them giving the pages back; prints the figures
