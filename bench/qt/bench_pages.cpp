@@ -178,7 +178,7 @@ void figure(const char* key, double value) {
 int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   SearchEngine server;  // forked before any thread of this process starts
-  pv::QtRuntime::prepareProcess(!keep);
+  pv::QtRuntime::prepareProcess();
   QApplication app(argc, argv);
   const fs::path folder = fs::temp_directory_path() / ("pv-pages-" + std::to_string(getpid()));
   fs::create_directories(folder / "bench");

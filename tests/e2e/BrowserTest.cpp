@@ -152,47 +152,6 @@ TEST_F(BrowserTest, FinishedPageSendsNothingMoreAndTheNextQueryIsSentOnce) {
   }
 }
 
-TEST_F(BrowserTest, AHungPoolPageIsEndedOnceItsLoadIsGivenUp) {
-  // Pool pages share one renderer: a page whose script never returns holds up every other one.
-  Pool engine{rt};
-  engine.web.releasesFinishedPages = true;
-  engine.web2.releasesFinishedPages = true;
-  Events a, b;
-  engine.web.DocumentComplete = [&](int) { ++a.complete; };
-  engine.web.NavigateError = [&](int) { ++a.error; };
-  engine.web2.DocumentComplete = [&](int) { ++b.complete; };
-  engine.web2.NavigateError = [&](int) { ++b.error; };
-  engine.Show();
-  server.route("/hang", {200, "<html><body><script>for (;;) {}</script></body></html>"});
-  server.route("/page", {200, "<html><body><p>results</p></body></html>"});
-  auto reached = [&](const char* query) {
-    return QTest::qWaitFor(
-        [&] { return std::count(server.requests.begin(), server.requests.end(), query) == 1; },
-        kTimeoutMs);
-  };
-  engine.web.Navigate2(server.url("/hang?q=a").toStdString());
-  ASSERT_TRUE(reached("/hang?q=a"));
-  QTest::qWait(1000);
-  engine.web2.Navigate2(server.url("/page?q=b").toStdString());
-  ASSERT_TRUE(reached("/page?q=b"));
-  QTest::qWait(2000);
-  EXPECT_EQ(b.complete + b.error, 0);
-  // The engine's watchdog gives the hung load up and sends that browser again.
-  engine.web.Navigate2(server.url("/page?q=c").toStdString());
-  ASSERT_TRUE(reached("/page?q=c"));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return a.complete + a.error > 0 && b.complete + b.error > 0; }, 15000));
-  EXPECT_EQ(a.complete + a.error, 1);
-  EXPECT_EQ(b.complete + b.error, 1);
-  // A new renderer takes the next navigations.
-  a = {};
-  b = {};
-  engine.web.Navigate2(server.url("/page?q=d").toStdString());
-  engine.web2.Navigate2(server.url("/page?q=e").toStdString());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return a.complete == 1 && b.complete == 1; }, kTimeoutMs));
-  EXPECT_EQ(a.error + b.error, 0);
-}
-
 TEST_F(BrowserTest, KeptPageGoesOnButReportsOnlyTheEndOfItsNavigation) {
   // The report viewer's kind: its page stays, and its own later loads are not reported.
   server.route("/busy", {200, kBusyPage});

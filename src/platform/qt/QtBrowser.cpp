@@ -47,7 +47,7 @@ void QtBrowser::newPage() {
   QuietPage* old = page_;
   if (old) old->disconnect(this);
   retired_ = false;
-  page_ = new QuietPage(rt_.profile(pagesUnseen()), this);
+  page_ = new QuietPage(rt_.profile(), this);
   connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) {
     if (endReported_) return;
     QtRuntime::guard([&] { control_.raiseProgressChange(p, 100); });
@@ -122,8 +122,6 @@ void QtBrowser::navigate(const std::string& address) {
     url = QUrl(text);
   if (!url.isValid() || url.isRelative()) throw std::invalid_argument("address refused: " + address);
   if (!view()) throw std::runtime_error("browser closed");
-  // A load given up before its end may be a page that holds the shared renderer.
-  if (page_ && !retired_ && !endReported_ && pagesUnseen()) rt_.checkPoolRenderer();
   if (!page_ || retired_) newPage();
   // A load under way is replaced: the engine reports only the end of the new one.
   ++navigations_;

@@ -1,6 +1,5 @@
 #include "platform/qt/QtRuntime.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -20,13 +19,11 @@
 #include <QTime>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
-#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "platform/qt/Ansi.h"
 #include "platform/qt/BrowserView.h"
@@ -44,8 +41,6 @@ namespace pv {
 namespace {
 
 constexpr qint64 kHttpCacheBytes = 32 * 1024 * 1024;
-// How long the pool's renderer has to answer once a load was given up.
-constexpr int kRendererAnswerMs = 5000;
 
 QFont fontOf(const Font& f) {
   QFont q = QApplication::font();
@@ -124,7 +119,7 @@ QtRuntime::~QtRuntime() {
   for (auto& [w, f] : forms_) delete f.data();
 }
 
-void QtRuntime::prepareProcess(bool onePoolRenderer) {
+void QtRuntime::prepareProcess() {
   if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -132,9 +127,6 @@ void QtRuntime::prepareProcess(bool onePoolRenderer) {
   // display) then draws the report viewer without errors.
   flags += " --disable-background-networking --disable-component-update --no-first-run"
            " --disable-sync --disable-domain-reliability --disable-gpu";
-  // A renderer process per navigation would cost the UI process more than the navigation itself.
-  // The limit shares a process only within a profile: the report's page stays apart.
-  if (onePoolRenderer) flags += " --renderer-process-limit=1";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
@@ -249,9 +241,6 @@ void QtRuntime::releaseBrowsers() {
   for (auto& [c, b] : browsers_) all.push_back(b);
   for (QtBrowser* b : all) b->releasePage(true);
   for (QtBrowser* b : all) b->releaseView(true);
-  delete keeper_.data();
-  delete poolProfile_;
-  poolProfile_ = nullptr;
   delete profile_;
   profile_ = nullptr;
 }
@@ -659,52 +648,17 @@ void QtRuntime::timerChanged(Timer& t) {
   }
 }
 
-namespace {
-
-QWebEngineProfile* offTheRecordProfile() {
-  // No storage name: off the record, nothing kept between runs.
-  auto* profile = new QWebEngineProfile();
-  profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-  profile->setHttpCacheMaximumSize(kHttpCacheBytes);
-  profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-  QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
-                   [](QWebEngineDownloadRequest* d) { d->cancel(); });
-  return profile;
-}
-
-}  // namespace
-
-QWebEngineProfile* QtRuntime::profile(bool pool) {
-  if (!pool || keepFinishedPages) {
-    if (!profile_) profile_ = offTheRecordProfile();
-    return profile_;
+QWebEngineProfile* QtRuntime::profile() {
+  if (!profile_) {
+    // No storage name: off the record, nothing kept between runs.
+    profile_ = new QWebEngineProfile();
+    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile_->setHttpCacheMaximumSize(kHttpCacheBytes);
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
+                     [](QWebEngineDownloadRequest* d) { d->cancel(); });
   }
-  if (!poolProfile_) {
-    poolProfile_ = offTheRecordProfile();
-    // The shared renderer would end with the last pool page and start again with the next one.
-    keeper_ = new QWebEnginePage(poolProfile_, poolProfile_);
-    QObject::connect(keeper_, &QWebEnginePage::renderProcessTerminated, keeper_, [this] {
-      QTimer::singleShot(0, keeper_, [this] {
-        if (keeper_) keeper_->load(QUrl(QStringLiteral("about:blank")));
-      });
-    });
-    keeper_->load(QUrl(QStringLiteral("about:blank")));
-  }
-  return poolProfile_;
-}
-
-void QtRuntime::checkPoolRenderer() {
-  if (!keeper_ || probing_) return;
-  probing_ = true;
-  auto answered = std::make_shared<bool>(false);
-  keeper_->runJavaScript(QStringLiteral("0"), [answered](const QVariant&) { *answered = true; });
-  QTimer::singleShot(kRendererAnswerMs, keeper_, [this, answered] {
-    probing_ = false;
-    if (*answered || !keeper_) return;
-    // Every pool page in it reports its end (NavigateError); the next navigation starts a new one.
-    const qint64 pid = keeper_->renderProcessPid();
-    if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
-  });
+  return profile_;
 }
 
 std::unique_ptr<BrowserEngine> QtRuntime::createBrowser(WebBrowser& w) {

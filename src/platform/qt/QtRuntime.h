@@ -16,7 +16,6 @@ class QEventLoop;
 class QTimer;
 class QWidget;
 class QWebEngineProfile;
-class QWebEnginePage;
 
 namespace pv {
 
@@ -30,9 +29,7 @@ class QtRuntime : public Runtime {
 
   // Before the QApplication is made: the browser engine's flags (no connections of its own)
   // and, when running as root, its sandbox switched off.
-  // onePoolRenderer: the pool's pages share one renderer process (false only for benchmarks that
-  // compare with the browsers as they were).
-  static void prepareProcess(bool onePoolRenderer = true);
+  static void prepareProcess();
   // Runs a call from a Qt signal into the models: the end of the program stops there.
   static void guard(const std::function<void()>& f);
 
@@ -72,13 +69,8 @@ class QtRuntime : public Runtime {
   void timerChanged(Timer&) override;
   std::unique_ptr<BrowserEngine> createBrowser(WebBrowser&) override;
 
-  // For the browsers. The pool's pages have a profile of their own, whose pages share one renderer
-  // process, kept up between navigations by a blank page; other pages (the report) never share
-  // a process with them.
-  QWebEngineProfile* profile(bool pool);
-  // A pool page's load was given up before its end: if the shared renderer gives no sign of life
-  // within a few seconds, it is ended, so that it cannot hold up every other pool page.
-  void checkPoolRenderer();
+  // For the browsers.
+  QWebEngineProfile* profile();
   void browserMade(const Control& c, QtBrowser* b) { browsers_[&c] = b; }
   void browserGone(const Control& c) { browsers_.erase(&c); }
 
@@ -104,9 +96,6 @@ class QtRuntime : public Runtime {
   std::vector<QEventLoop*> waits_;
   QPointer<FormWidget> lastActive_;
   QWebEngineProfile* profile_ = nullptr;
-  QWebEngineProfile* poolProfile_ = nullptr;
-  QPointer<QWebEnginePage> keeper_;
-  bool probing_ = false;
 };
 
 }  // namespace pv
