@@ -87,7 +87,8 @@ QByteArray resultsPage() {
 class SearchEngine {
  public:
   SearchEngine() {
-    void* m = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* m =
+        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) throw std::runtime_error("no shared memory for the search engine");
     shared_ = new (m) Shared{};
     pid_ = fork();

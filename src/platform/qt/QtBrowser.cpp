@@ -1,8 +1,8 @@
 #include "platform/qt/QtBrowser.h"
 
 #include <QTimer>
-#include <QWebEngineHttpRequest>
 #include <QUrl>
+#include <QWebEngineHttpRequest>
 #include <stdexcept>
 
 #include "platform/qt/Ansi.h"

@@ -37,8 +37,9 @@ class QtBrowser : public QObject, public BrowserEngine {
   // Pool pages: made per navigation, shown nowhere, given back at its end.
   bool pagesUnseen() const;
   void newPage();
-  // The page is done with: none of its signals reaches the control any more, and a fresh page
-  // takes its place once the signal under way has returned (or at the next navigate()).
+  // The page is done with: none of its signals reaches the control any more. Once the signal
+  // under way has returned it goes, and a fresh page takes its place (a pool browser's is made
+  // by the next navigate()).
   void retirePage();
   void loadEnded(bool ok);
 
