@@ -104,7 +104,7 @@ void QtBrowser::loadEnded(bool ok) {
   if (endReported_) return;
   endReported_ = true;
   // Before the report: a navigation from the event's handler already gets the fresh page.
-  if (control_.releasesFinishedPages && !rt_.keepFinishedPages) retirePage();
+  if (pagesUnseen()) retirePage();
   QtRuntime::guard([&] {
     if (ok)
       control_.raiseDocumentComplete();
