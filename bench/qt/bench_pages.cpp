@@ -99,7 +99,11 @@ class SearchEngine {
       _exit(0);
     }
     ProcessTree::leaveOut(pid_);
-    while (shared_->port.load() == 0) usleep(1000);
+    while (shared_->port.load() == 0) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        throw std::runtime_error("the search engine ended before it listened");
+      usleep(1000);
+    }
   }
   ~SearchEngine() {
     kill(pid_, SIGTERM);
