@@ -17,12 +17,15 @@ class LoopbackHttp : public QObject {
     server_.listen(QHostAddress::LocalHost, 0);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* s = server_.nextPendingConnection()) {
+        if (onConnection) onConnection(s);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
       }
     });
   }
   quint16 port() const { return server_.serverPort(); }
+  // Told of each connection as it is accepted.
+  std::function<void(QTcpSocket*)> onConnection;
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port()) + path;
   }

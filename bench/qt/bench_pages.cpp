@@ -10,9 +10,6 @@
 // Stop, the dispatch rate over the first 120 s and the CPU of the UI process while running.
 //   bench_pages --mode kept|released ...                 one of the two, figures as "= key value"
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -28,13 +25,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DirectLoads.h"
 #include "EngineProgram.h"
+#include "ForkedServer.h"
 #include "LoopbackHttp.h"
 #include "ProcessTree.h"
 #include "platform/qt/QtRuntime.h"
@@ -82,39 +79,26 @@ QByteArray resultsPage() {
          "</script></body></html>";
 }
 
-// Answers searches with the results page and beacons with no content; counts every request. It
-// runs in a process of its own, as a real search engine does: its work is not the program's.
+// Answers searches with the results page and beacons with no content; counts every request.
 class SearchEngine {
  public:
-  SearchEngine() {
-    void* m =
-        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::runtime_error("no shared memory for the search engine");
-    shared_ = new (m) Shared{};
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("the search engine did not start");
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      serve();
-      _exit(0);
-    }
-    ProcessTree::leaveOut(pid_);
-    while (shared_->port.load() == 0) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_)
-        throw std::runtime_error("the search engine ended before it listened");
-      usleep(1000);
-    }
-  }
-  ~SearchEngine() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    munmap(shared_, sizeof(Shared));
-  }
-  std::string prefix() const {
-    return "http://127.0.0.1:" + std::to_string(shared_->port.load()) + "/search?q=";
-  }
-  long requests() const { return shared_->requests.load(); }
-  long pageBytes() const { return shared_->pageBytes.load(); }
+  SearchEngine()
+      : server_([](Shared& shared) {
+          // Made in the server's process, and kept as long as it runs.
+          const QByteArray page = resultsPage();
+          auto* http = new LoopbackHttp([figures = &shared, page](QTcpSocket* s, const QByteArray& head) {
+            ++figures->requests;
+            if (head.startsWith("GET /search"))
+              LoopbackHttp::reply(s, 200, page);
+            else
+              LoopbackHttp::reply(s, 204, {});
+          });
+          shared.pageBytes = page.size();
+          shared.port = http->port();
+        }) {}
+  std::string prefix() const { return server_.url("/search?q="); }
+  long requests() const { return server_.figures().requests.load(); }
+  long pageBytes() const { return server_.figures().pageBytes.load(); }
 
  private:
   struct Shared {
@@ -122,25 +106,7 @@ class SearchEngine {
     std::atomic<long> requests{0};
     std::atomic<long> pageBytes{0};
   };
-  void serve() {
-    int argc = 1;
-    char name[] = "search-engine";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    const QByteArray page = resultsPage();
-    LoopbackHttp server([&](QTcpSocket* s, const QByteArray& head) {
-      ++shared_->requests;
-      if (head.startsWith("GET /search"))
-        LoopbackHttp::reply(s, 200, page);
-      else
-        LoopbackHttp::reply(s, 204, {});
-    });
-    shared_->pageBytes = page.size();
-    shared_->port = server.port();
-    app.exec();
-  }
-  Shared* shared_ = nullptr;
-  pid_t pid_ = -1;
+  pv::bench::ForkedServer<Shared> server_;
 };
 
 void wait(double seconds) {

@@ -411,6 +411,10 @@ void WebBrowser::Navigate2(const std::string& url) {
   location_ = url;
 }
 
+void WebBrowser::Stop() {
+  if (engine_) engine_->stop();
+}
+
 void WebBrowser::setEngine(std::unique_ptr<BrowserEngine> e) { engine_ = std::move(e); }
 
 void WebBrowser::raiseDocumentComplete() {

@@ -281,6 +281,8 @@ class WebBrowser : public Control {
   ~WebBrowser() override;
   // Starts loading and returns; throws when the address is refused at once.
   void Navigate2(const std::string& url);
+  // Gives up the navigation under way: it reports no end, and nothing of its page goes on.
+  void Stop();
   const std::string& locationURL() const { return location_; }
   std::function<void(int index)> DocumentComplete;
   std::function<void(int index)> NavigateError;

@@ -25,6 +25,8 @@ class BrowserEngine {
   virtual ~BrowserEngine() = default;
   // Starts loading; throws std::invalid_argument when the address is refused at once.
   virtual void navigate(const std::string& url) = 0;
+  // Gives up the navigation under way, if any: nothing more of it is reported or goes on.
+  virtual void stop() {}
   virtual void placeChanged() {}
   virtual void visibilityChanged() {}
 };

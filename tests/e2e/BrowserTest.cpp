@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWebEngineView>
 #include <algorithm>
 
 #include "LoopbackServer.h"
+#include "platform/qt/QtBrowser.h"
 #include "platform/qt/QtRuntime.h"
+#include "platform/qt/QuietPage.h"
+#include "platform/qt/RendererReaper.h"
 
 namespace pv::test {
 namespace {
@@ -41,6 +45,18 @@ class BrowserTest : public ::testing::Test {
   }
   bool ended() { return QTest::qWaitFor([&] { return ev.complete + ev.error > 0; }, kTimeoutMs); }
   void navigate(const QString& url) { pool.web.Navigate2(url.toStdString()); }
+  QuietPage* page() {
+    auto* browser = dynamic_cast<QtBrowser*>(pool.web.engine());
+    return browser ? static_cast<QuietPage*>(browser->page()) : nullptr;
+  }
+  // The page under way has its renderer, and its request has reached the server.
+  bool underWay(std::size_t requestsBefore) {
+    return QTest::qWaitFor(
+        [&] {
+          return server.requests.size() > requestsBefore && page() && !page()->renderers().empty();
+        },
+        kTimeoutMs);
+  }
 
   LoopbackServer server;
   QtRuntime rt;
@@ -225,25 +241,102 @@ TEST_F(BrowserTest, EachNavigationReportsAsBeforeWhenPagesAreReleased) {
   EXPECT_EQ(server.requests.back(), "/page?q=f");
 }
 
-TEST_F(BrowserTest, DeadRendererGivesNavigateErrorAndTheBrowserGoesOn) {
+// A page whose script never yields: its load never ends, and its renderer answers nothing.
+const QByteArray kLoopingPage =
+    "<html><body><p>results</p><script>while (true) {}</script></body></html>";
+
+TEST_F(BrowserTest, DeadRendererEndsTheNavigationUnderWayOnly) {
+  // The report viewer's kind, whose page stays: a renderer that dies once the end has been
+  // reported reports nothing more; one that dies while loading reports NavigateError once.
   server.route("/page", {200, "<html>page</html>"});
-  navigate(server.url("/page"));
-  ASSERT_TRUE(ended());
+  server.route("/loop", {200, kLoopingPage});
   auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(pool.web));
   ASSERT_NE(view, nullptr);
-  QWebEnginePage* first = view->page();
-  qint64 renderer = first->renderProcessPid();
-  ASSERT_GT(renderer, 0);
-  ev = {};
-  ::kill(static_cast<pid_t>(renderer), SIGKILL);
-  ASSERT_TRUE(ended());
-  EXPECT_EQ(ev.error, 1);
-  // A fresh page takes the next navigation.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->page() != first; }, kTimeoutMs));
-  ev = {};
-  navigate(server.url("/page"));
-  ASSERT_TRUE(ended());
-  EXPECT_EQ(ev.complete, 1);
+  for (const char* path : {"/page", "/loop"}) {
+    SCOPED_TRACE(path);
+    const bool loaded = std::string(path) == "/page";
+    ev = {};
+    navigate(server.url(path));
+    if (loaded) {
+      ASSERT_TRUE(ended());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->page()->renderProcessPid() > 0; }, kTimeoutMs));
+    QWebEnginePage* first = view->page();
+    if (!loaded) QTest::qWait(300);
+    ev = {};
+    ::kill(static_cast<pid_t>(first->renderProcessPid()), SIGKILL);
+    // A fresh page takes the next navigation.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->page() != first; }, kTimeoutMs));
+    QTest::qWait(300);
+    EXPECT_EQ(ev.error, loaded ? 0 : 1);
+    EXPECT_EQ(ev.complete, 0);
+    ev = {};
+    navigate(server.url("/page"));
+    ASSERT_TRUE(ended());
+    QTest::qWait(300);
+    EXPECT_EQ(ev.complete, 1);
+    EXPECT_EQ(ev.error, 0);
+  }
+}
+
+TEST_F(BrowserTest, PageUnderWayGoesWithItsConnectionAndRendererWhenGivenUp) {
+  pool.web.releasesFinishedPages = true;
+  server.route("/trickle", {200, QByteArray(64, 'x'), 0, {}, 30, true});  // never ends
+  server.route("/silent", {200, "<html></html>", 10 * 60 * 1000});        // answers after the test
+  server.route("/loop", {200, kLoopingPage});
+  server.route("/page", {200, "<html><body><p>results</p></body></html>"});
+  struct Case {
+    const char* name;
+    QString path;
+    bool holdsConnection;
+    bool frozen = false;  // a renderer that does not even end when asked
+  };
+  const Case cases[] = {
+      {"trickling body", "/trickle", true},
+      {"no answer", "/silent", true},
+      {"looping script", "/loop", false},
+      {"frozen renderer", "/trickle", true, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool stopped : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (stopped ? ", stopped" : ", sent again"));
+      ev = {};
+      const QString next = "/page?q=" + QString::number(server.requests.size());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return server.open == 0; }, kTimeoutMs));
+      navigate(server.url(c.path + "?q=given+up"));
+      ASSERT_TRUE(underWay(server.requests.size()));
+      QTest::qWait(500);
+      const QList<qint64> renderers = page()->renderers();
+      if (c.holdsConnection) {
+        EXPECT_EQ(server.open, 1);
+      }
+      if (c.frozen)
+        for (qint64 pid : renderers) ::kill(static_cast<pid_t>(pid), SIGSTOP);
+      QElapsedTimer sinceGivenUp;
+      sinceGivenUp.start();
+      if (stopped)
+        pool.web.Stop();
+      else
+        navigate(server.url(next));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return server.open == 0; }, 2000)) << server.open;
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            return std::none_of(renderers.begin(), renderers.end(),
+                                [](qint64 pid) { return RendererReaper::startOf(pid) != 0; });
+          },
+          2000 - int(sinceGivenUp.elapsed())));
+      if (stopped) {
+        QTest::qWait(300);
+        EXPECT_EQ(ev.complete + ev.error, 0);  // a navigation given up reports nothing
+        navigate(server.url(next));
+      }
+      ASSERT_TRUE(ended());
+      QTest::qWait(300);
+      EXPECT_EQ(ev.complete, 1);
+      EXPECT_EQ(ev.error, 0);
+      EXPECT_EQ(std::count(server.requests.begin(), server.requests.end(), next), 1);
+    }
+  }
 }
 
 }  // namespace

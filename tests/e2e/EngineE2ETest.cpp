@@ -4,7 +4,10 @@
 
 #include <signal.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWebEnginePage>
@@ -103,13 +106,13 @@ TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
   const auto sent = server.requests.size();
   QTest::qWait(3000);
   EXPECT_EQ(server.requests.size(), sent) << server.requests.back().toStdString();
-  // Nothing of the pages is left, and none was ever drawn: the browsers' views hold no page.
+  // Nothing of the pages is left, and none was ever drawn: the browsers have no widget.
   for (int i = 0; i < op.Web.UBoundPlusOne(); ++i) {
     if (!op.Web.exists(i)) continue;
     auto* browser = dynamic_cast<QtBrowser*>(op.Web(i).engine());
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->page(), nullptr) << i;
-    EXPECT_TRUE(browser->view()->findChildren<QWidget*>().isEmpty()) << i;
+    EXPECT_EQ(rt.widgetOf(op.Web(i)), nullptr) << i;
   }
   ASSERT_TRUE(program->module.QueryCount);
   EXPECT_EQ(counterSum(op), *program->module.QueryCount);
@@ -165,6 +168,45 @@ TEST_F(EngineE2ETest, BrowserWhoseRendererDiesIsFreedAndSentAgain) {
   // The first idle browser is the next one sent: browser 0 again, and the run goes on.
   ASSERT_TRUE(QTest::qWaitFor([&] { return op.IdleOnes.List(0) == "1"; }, 5000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return searches().size() > sent; }, 10000));
+}
+
+TEST_F(EngineE2ETest, DragsOverThePoolsPlaceInAnEnlargedWindowDoNothing) {
+  server.route("/search", {200, "<html>results</html>"});
+  Operating& op = engineFor({server.url("/search?q=")});
+  op.Threads.setText("7");
+  op.CheckThreads();  // eight browsers in service
+  QWidget* form = rt.widgetOf(op);
+  ASSERT_NE(form, nullptr);
+  // Large enough to uncover every browser's place below the client area.
+  QRect places;
+  for (int k = 0; op.Web.exists(k); ++k) {
+    const Rect& r = op.Web(k).place();
+    places |= QRect(rt.px(r.left), rt.px(r.top), rt.px(r.width), rt.px(r.height));
+  }
+  form->resize(form->size().expandedTo(QSize(places.right() + 20, places.bottom() + 20)));
+  QTest::qWait(100);
+  QMimeData file, text;
+  file.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder / "loop.db0"))});
+  text.setText(server.url("/search?q=dropped"));
+  for (int k = 0; op.Web.exists(k); ++k) {
+    SCOPED_TRACE(k);
+    const Rect& r = op.Web(k).place();
+    const QPoint at(rt.px(r.left + r.width / 2), rt.px(r.top + r.height / 2));
+    EXPECT_EQ(form->childAt(at), nullptr);  // nothing there to take a drop, a click or a key
+    for (QMimeData* data : {&file, &text}) {
+      QWidget* target = form->childAt(at) ? form->childAt(at) : form;
+      const QPoint p = target->mapFrom(form, at);
+      QDragEnterEvent enter(p, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      QDragMoveEvent move(p, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &move);
+      QDropEvent drop(QPointF(p), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+    }
+  }
+  QTest::qWait(1000);
+  EXPECT_TRUE(server.requests.empty());
+  for (int k = 0; op.Web.exists(k); ++k) EXPECT_TRUE(op.Web(k).locationURL().empty()) << k;
 }
 
 }  // namespace

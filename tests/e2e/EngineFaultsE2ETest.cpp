@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 
 #include "LoopbackServer.h"
@@ -92,6 +93,35 @@ TEST_F(EngineFaultsE2ETest, EveryMisbehavingServerEndsItsRequestAndTheRunGoesOn)
     SCOPED_TRACE(p.toStdString());
     for (const auto& kind : ends[p]) EXPECT_EQ(kind, p == "/slow" ? "complete" : "error");
   }
+  op.Image4.click();  // Stop
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
+}
+
+TEST_F(EngineFaultsE2ETest, BrowsersFreedByTheWatchdogLetGoOfTricklingPages) {
+  // More trickling pages than the browser engine opens connections to one host: those past its
+  // limit wait for a connection, and would wait for ever if the freed pages kept theirs.
+  server.route("/trickle", {200, QByteArray(64, 'x'), 0, {}, 50, true});
+  Operating& op = engineFor({"/trickle"});
+  op.Threads.setText("7");  // eight browsers in service
+  op.Image3.click();
+  auto reserved = [&] {
+    return std::count(op.IdleOnes.items().begin(), op.IdleOnes.items().end(), "1");
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reserved() == 8 && sent(op) >= 8; },
+                              kBeforeTheWatchdogMs));
+  QTest::qWait(1000);
+  const int held = server.open;
+  EXPECT_GE(held, 6);
+  EXPECT_TRUE(ends["/trickle"].empty());
+  // The search engine answers again; the watchdog frees every browser.
+  server.route("/trickle", {200, "<html><body>results</body></html>"});
+  for (int i = 0; i < op.ReSetTimer.ListCount(); ++i) op.ReSetTimer.setList(i, "30");
+  op.Timer3_Timer();
+  EXPECT_EQ(reserved(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.open == 0; }, 1000)) << server.open << " of " << held;
+  // The next queries reach the search engine and end, and no end comes for the pages given up.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends["/trickle"].size() >= 3; }, 15000));
+  for (const auto& kind : ends["/trickle"]) EXPECT_EQ(kind, "complete");
   op.Image4.click();  // Stop
   EXPECT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
 }

@@ -14,8 +14,12 @@ LoopbackServer::LoopbackServer() {
   server_.listen(QHostAddress::LocalHost, 0);
   connect(&server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* s = server_.nextPendingConnection()) {
+      ++open;
       connect(s, &QTcpSocket::readyRead, this, [this, s] { serve(s); });
-      connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      connect(s, &QTcpSocket::disconnected, this, [this, s] {
+        --open;
+        s->deleteLater();
+      });
     }
   });
 }
@@ -56,8 +60,9 @@ void LoopbackServer::serve(QTcpSocket* s) {
       return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) +
-                      " Answer\r\nContent-Type: text/html\r\nContent-Length: " +
-                      QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n";
+                      " Answer\r\nContent-Type: text/html\r\nConnection: close\r\n";
+    // An endless body has no length: it ends with the connection, which never ends.
+    if (!a.endless) head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
     if (!a.location.isEmpty()) head += "Location: " + a.location + "\r\n";
     socket->write(head + "\r\n");
     if (a.trickleMs <= 0) {
@@ -68,8 +73,10 @@ void LoopbackServer::serve(QTcpSocket* s) {
     }
     auto* drip = new QTimer(socket);
     auto sent = std::make_shared<qsizetype>(0);
-    connect(drip, &QTimer::timeout, socket, [this, socket, drip, sent, body = a.body] {
+    connect(drip, &QTimer::timeout, socket,
+            [this, socket, drip, sent, body = a.body, endless = a.endless] {
       if (*sent < body.size()) socket->write(body.mid((*sent)++, 1));
+      if (endless && *sent == body.size()) *sent = 0;
       if (*sent < body.size()) return;
       drip->stop();
       ++finished;

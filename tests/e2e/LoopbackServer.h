@@ -18,6 +18,7 @@ class LoopbackServer : public QObject {
     int delayMs = 0;
     QByteArray location;  // a Location header, for a redirect
     int trickleMs = 0;    // when set, the body goes out one byte every trickleMs
+    bool endless = false; // with trickleMs: the body goes out again and again, never ending
     bool reset = false;   // the connection is reset once the request is in, with no answer
   };
   LoopbackServer();
@@ -26,6 +27,8 @@ class LoopbackServer : public QObject {
   // Paths asked for (with their query), in order; and how many answers went out or were dropped.
   std::vector<QString> requests;
   int finished = 0;
+  // Connections open now.
+  int open = 0;
   // A port on which nothing listens.
   static quint16 closedPort();
 

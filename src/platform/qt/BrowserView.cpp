@@ -17,17 +17,10 @@ void BrowserView::loadStarts() {
 
 // The view's own handling would make a default page when it has none.
 void BrowserView::showEvent(QShowEvent* event) {
-  if (waiting_ || empty_)
+  if (waiting_)
     QWidget::showEvent(event);  // a waiting page stays hidden until it loads
   else
     QWebEngineView::showEvent(event);
-}
-
-void BrowserView::hideEvent(QHideEvent* event) {
-  if (empty_)
-    QWidget::hideEvent(event);
-  else
-    QWebEngineView::hideEvent(event);
 }
 
 }  // namespace pv

@@ -14,16 +14,12 @@ class BrowserView : public QWebEngineView {
   void setWaitingPage(QWebEnginePage* page);
   // Before the page's first load: from now on it is shown and hidden with the view.
   void loadStarts();
-  // A view that never shows a page: it keeps its place and draws nothing.
-  void setEmpty() { empty_ = true; }
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   bool waiting_ = false;
-  bool empty_ = false;
 };
 
 }  // namespace pv

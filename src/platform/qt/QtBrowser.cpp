@@ -9,6 +9,7 @@
 #include "platform/qt/BrowserView.h"
 #include "platform/qt/QtRuntime.h"
 #include "platform/qt/QuietPage.h"
+#include "platform/qt/RendererReaper.h"
 
 namespace pv {
 
@@ -27,14 +28,11 @@ bool QtBrowser::pagesUnseen() const {
 }
 
 BrowserView* QtBrowser::view() {
-  if (released_) return nullptr;
+  if (released_ || pagesUnseen()) return nullptr;
   if (!view_) {
     view_ = new BrowserView(rt_.widgetOf(control_.window()));
     view_->setFocusPolicy(Qt::NoFocus);
-    if (pagesUnseen())
-      view_->setEmpty();
-    else
-      newPage();
+    newPage();
   }
   return view_;
 }
@@ -69,12 +67,16 @@ void QtBrowser::newPage() {
   });
   connect(page_, &QWebEnginePage::renderProcessTerminated, this,
           [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+            // The end of a navigation already reported is not reported again.
+            const bool underWay = !endReported_;
             endReported_ = true;
-            retirePage();
-            QtRuntime::guard([&] { control_.raiseNavigateError(); });
+            if (pagesUnseen())
+              givePageBack();
+            else
+              retirePage();
+            if (underWay) QtRuntime::guard([&] { control_.raiseNavigateError(); });
           });
-  // A page nobody looks at gets no view: nothing of it is drawn or composited.
-  if (view_ && !pagesUnseen()) {
+  if (view_) {
     if (rt_.keepFinishedPages)
       view_->setPage(page_);
     else
@@ -83,28 +85,30 @@ void QtBrowser::newPage() {
   if (old) old->deleteLater();
 }
 
+void QtBrowser::givePageBack() {
+  QuietPage* page = page_;
+  if (!page) return;
+  page_ = nullptr;
+  page->disconnect(this);
+  // Deleted once the signal under way has returned; its renderer should end with it.
+  rt_.reaper().pageGone(page->renderers());
+  page->deleteLater();
+}
+
 void QtBrowser::retirePage() {
   if (!page_ || retired_) return;
   retired_ = true;
   page_->disconnect(this);
   QTimer::singleShot(0, this, [this] {
-    if (!retired_ || released_) return;
-    if (pagesUnseen()) {
-      // The next page is made by the next navigate(): a page made now would load a blank
-      // document in a renderer process of its own.
-      page_->deleteLater();
-      page_ = nullptr;
-    } else {
-      newPage();
-    }
+    if (retired_ && !released_) newPage();
   });
 }
 
 void QtBrowser::loadEnded(bool ok) {
   if (endReported_) return;
   endReported_ = true;
-  // Before the report: a navigation from the event's handler already gets the fresh page.
-  if (pagesUnseen()) retirePage();
+  // Before the report: a navigation from the event's handler gets a fresh page.
+  if (pagesUnseen()) givePageBack();
   QtRuntime::guard([&] {
     if (ok)
       control_.raiseDocumentComplete();
@@ -121,12 +125,19 @@ void QtBrowser::navigate(const std::string& address) {
   else
     url = QUrl(text);
   if (!url.isValid() || url.isRelative()) throw std::invalid_argument("address refused: " + address);
-  if (!view()) throw std::runtime_error("browser closed");
-  if (!page_ || retired_) newPage();
+  if (released_) throw std::runtime_error("browser closed");
+  if (pagesUnseen()) {
+    // A load under way goes with its page, unreported: nothing of it waits for the new one.
+    givePageBack();
+    newPage();
+  } else {
+    if (!view()) throw std::runtime_error("browser closed");
+    if (!page_ || retired_) newPage();
+    view_->loadStarts();
+  }
   // A load under way is replaced: the engine reports only the end of the new one.
   ++navigations_;
   endReported_ = false;
-  view_->loadStarts();
   // Asked for afresh, never answered from the cache: the same query sent twice reaches its server
   // twice, at once. What the page itself loads may still come from the cache.
   QWebEngineHttpRequest request(url);
@@ -135,9 +146,18 @@ void QtBrowser::navigate(const std::string& address) {
   page_->load(request);
 }
 
+void QtBrowser::stop() {
+  if (endReported_) return;
+  endReported_ = true;  // given up: its end is never reported
+  if (pagesUnseen())
+    givePageBack();
+  else if (page_)
+    page_->triggerAction(QWebEnginePage::Stop);
+}
+
 void QtBrowser::releasePage(bool now) {
   released_ = true;
-  // The current page and any retired one not yet deleted.
+  // The current page and any given back and not yet deleted.
   for (QuietPage* p : findChildren<QuietPage*>(Qt::FindDirectChildrenOnly)) {
     p->disconnect(this);
     if (now)

@@ -1,7 +1,8 @@
 #pragma once
-// One browser of a WebBrowser control: a view with a quiet page on the runtime's shared profile.
-// Its load events become the control's DocumentComplete, NavigateError and ProgressChange: one
-// end for each navigate(), none for a load that the page starts on its own.
+// One browser of a WebBrowser control: a quiet page on the runtime's shared profile, shown in a
+// view unless the control's pages go unseen. Its load events become the control's
+// DocumentComplete, NavigateError and ProgressChange: one end for each navigate(), none for a load
+// that the page starts on its own or for a navigation given up.
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +25,9 @@ class QtBrowser : public QObject, public BrowserEngine {
   ~QtBrowser() override;
 
   void navigate(const std::string& url) override;
-  // The view, made on first use; a child of the window's widget once that exists.
+  void stop() override;
+  // The view, made on first use; a child of the window's widget once that exists. None for a
+  // browser whose pages go unseen: nothing of it is on screen.
   BrowserView* view();
   // Delete the page, then the view: now, or once the events under way have returned.
   void releasePage(bool now);
@@ -34,12 +37,14 @@ class QtBrowser : public QObject, public BrowserEngine {
   QWebEnginePage* page() const;
 
  private:
-  // Pool pages: made per navigation, shown nowhere, given back at its end.
+  // Pool pages: made per navigation, shown nowhere, given back at its end or when it is given up.
   bool pagesUnseen() const;
   void newPage();
-  // The page is done with: none of its signals reaches the control any more. Once the signal
-  // under way has returned it goes, and a fresh page takes its place (a pool browser's is made
-  // by the next navigate()).
+  // None of the page's signals reaches the control any more, and it goes with its connections
+  // and its renderer; the next navigate() makes a fresh one.
+  void givePageBack();
+  // A shown page whose renderer died: once the signal under way has returned, a fresh page takes
+  // its place.
   void retirePage();
   void loadEnded(bool ok);
 

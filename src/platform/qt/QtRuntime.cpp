@@ -19,6 +19,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,7 @@
 #include "platform/qt/PictureWidget.h"
 #include "platform/qt/Pictures.h"
 #include "platform/qt/QtBrowser.h"
+#include "platform/qt/RendererReaper.h"
 
 namespace pv {
 
@@ -659,6 +661,16 @@ QWebEngineProfile* QtRuntime::profile() {
                      [](QWebEngineDownloadRequest* d) { d->cancel(); });
   }
   return profile_;
+}
+
+RendererReaper& QtRuntime::reaper() {
+  if (!reaper_)
+    reaper_ = std::make_unique<RendererReaper>([this](qint64 pid) {
+      for (auto& [c, b] : browsers_)
+        if (b->page() && b->page()->renderProcessPid() == pid) return true;
+      return false;
+    });
+  return *reaper_;
 }
 
 std::unique_ptr<BrowserEngine> QtRuntime::createBrowser(WebBrowser& w) {

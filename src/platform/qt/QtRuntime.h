@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace pv {
 
 class FormWidget;
 class QtBrowser;
+class RendererReaper;
 
 class QtRuntime : public Runtime {
  public:
@@ -71,6 +73,7 @@ class QtRuntime : public Runtime {
 
   // For the browsers.
   QWebEngineProfile* profile();
+  RendererReaper& reaper();
   void browserMade(const Control& c, QtBrowser* b) { browsers_[&c] = b; }
   void browserGone(const Control& c) { browsers_.erase(&c); }
 
@@ -96,6 +99,7 @@ class QtRuntime : public Runtime {
   std::vector<QEventLoop*> waits_;
   QPointer<FormWidget> lastActive_;
   QWebEngineProfile* profile_ = nullptr;
+  std::unique_ptr<RendererReaper> reaper_;
 };
 
 }  // namespace pv

@@ -21,6 +21,9 @@ QuietPage::QuietPage(QWebEngineProfile* profile, QObject* parent)
   s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
   s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
   setAudioMuted(true);
+  connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
+    if (pid > 0 && !renderers_.contains(pid)) renderers_.append(pid);
+  });
 
   connect(this, &QWebEnginePage::featurePermissionRequested, this,
           [this](const QUrl& origin, Feature feature) {
@@ -40,6 +43,13 @@ QuietPage::QuietPage(QWebEngineProfile* profile, QObject* parent)
           [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
   connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
           [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+}
+
+QList<qint64> QuietPage::renderers() const {
+  QList<qint64> all = renderers_;
+  const qint64 now = renderProcessPid();
+  if (now > 0 && !all.contains(now)) all.append(now);
+  return all;
 }
 
 }  // namespace pv

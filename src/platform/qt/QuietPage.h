@@ -10,6 +10,8 @@ class QuietPage : public QWebEnginePage {
   Q_OBJECT
  public:
   QuietPage(QWebEngineProfile* profile, QObject* parent);
+  // Every renderer process this page has had, as far as the engine told.
+  QList<qint64> renderers() const;
 
  protected:
   QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
@@ -23,6 +25,9 @@ class QuietPage : public QWebEnginePage {
   }
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                 const QString&) override {}
+
+ private:
+  QList<qint64> renderers_;
 };
 
 }  // namespace pv

@@ -110,9 +110,11 @@ class SimBrowser : public BrowserEngine {
   SimBrowser(SimRuntime& rt, WebBrowser& control);
   ~SimBrowser() override;
   void navigate(const std::string& url) override;
+  void stop() override { ++stops; }
   WebBrowser& control() { return control_; }
   int index() const { return control_.index(); }
   std::vector<std::string> urls;
+  int stops = 0;
   void complete() { control_.raiseDocumentComplete(); }
   void error() { control_.raiseNavigateError(); }
   void progress(int p, int max) { control_.raiseProgressChange(p, max); }

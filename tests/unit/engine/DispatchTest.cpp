@@ -156,6 +156,10 @@ TEST_F(DispatchTest, BrowserThatNeverAnswersIsFreedByTheWatchdog) {
   // Reserved at 0.1 s; the watchdog's 31st tick (31 s) frees it, the dispatcher's tick of that
   // moment reserves it again.
   expectTimes({1.1, 32.0});
+  // Freed by the watchdog, the browser gives up the navigation still under way.
+  auto* browser = dynamic_cast<SimBrowser*>(o.Web(0).engine());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->stops, 1);
 }
 
 }  // namespace

@@ -1,0 +1,232 @@
+// The engine against a search engine that defends itself, on 127.0.0.1 in a process of its own:
+// answers that trickle for ever (the head, then 64 bytes every 2 s), pages whose script never
+// yields, and plain pages. 20 browsers in service, paced as the engine paces them.
+//   bench_defences [--seconds N] [--baseline OTHER]      (240 s of running by default)
+// Runs itself once per answer pattern, each time in a process of its own: "trickle" (every answer
+// trickles) and "mixed" (trickling, looping and plain in turn). With --baseline, OTHER (this
+// benchmark built from another version of the program) runs each pattern too, before this one,
+// and the figures stand side by side: queries reaching the search engine per minute after the
+// first minute, the most connections open at once, renderer processes beyond the navigations
+// under way, what is left 40 s after Stop, and the CPU of the UI process while running.
+//   bench_defences --pattern trickle|mixed ...           one run, figures as "= key value"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSet>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EngineProgram.h"
+#include "ForkedServer.h"
+#include "LoopbackHttp.h"
+#include "ProcessTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pv::bench::LoopbackHttp;
+using pv::bench::ProcessTree;
+
+struct Figures {
+  std::atomic<int> port{0};
+  std::atomic<long> searches{0};
+  std::atomic<int> open{0};
+  std::atomic<int> mostOpen{0};
+};
+
+// Answers the n-th search by the pattern; every other request gets a 404.
+void serve(Figures& figures, bool mixed) {
+  static const QByteArray kLooping =
+      "<html><body><p>results</p><script>while (true) {}</script></body></html>";
+  static const QByteArray kPlain = "<html><body><p>results</p></body></html>";
+  auto* trickling = new QSet<QTcpSocket*>;
+  auto* http = new LoopbackHttp([&figures, mixed, trickling](QTcpSocket* s, const QByteArray& head) {
+    if (!head.startsWith("GET /search")) return LoopbackHttp::reply(s, 404, {});
+    const long n = figures.searches++;
+    const int kind = mixed ? int(n % 3) : 0;
+    if (kind == 1) return LoopbackHttp::reply(s, 200, kLooping);
+    if (kind == 2) return LoopbackHttp::reply(s, 200, kPlain);
+    s->write("HTTP/1.1 200 Answer\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<html>");
+    trickling->insert(s);
+    QObject::connect(s, &QObject::destroyed, [trickling, s] { trickling->remove(s); });
+  });
+  http->onConnection = [&figures](QTcpSocket* s) {
+    const int now = ++figures.open;
+    for (int most = figures.mostOpen; now > most && !figures.mostOpen.compare_exchange_weak(most, now);) {
+    }
+    QObject::connect(s, &QTcpSocket::disconnected, [&figures] { --figures.open; });
+  };
+  auto* drip = new QTimer;
+  QObject::connect(drip, &QTimer::timeout, [trickling] {
+    for (QTcpSocket* s : *trickling) s->write(QByteArray(64, 'x'));
+  });
+  drip->start(2000);
+  figures.port = http->port();
+}
+
+void wait(double seconds) {
+  QEventLoop loop;
+  QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void figure(const char* key, double value) {
+  std::printf("= %s %.2f\n", key, value);
+  std::fflush(stdout);
+}
+
+// The browser engine's renderers: processes of the tree forked by one of its zygotes.
+int renderers() {
+  int n = 0;
+  for (int pid : ProcessTree::pids()) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    int parent = 0;
+    rest >> state >> parent;
+    if (state == "Z") continue;
+    std::ifstream f("/proc/" + std::to_string(parent) + "/cmdline", std::ios::binary);
+    const std::string args((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (args.find("--type=zygote") != std::string::npos) ++n;
+  }
+  return n;
+}
+
+int runOne(int argc, char** argv, bool mixed, double seconds) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  pv::bench::ForkedServer<Figures> server([mixed](Figures& f) { serve(f, mixed); });
+  pv::QtRuntime::prepareProcess();
+  QApplication app(argc, argv);
+  const fs::path folder = fs::temp_directory_path() / ("pv-defences-" + std::to_string(getpid()));
+  fs::create_directories(folder / "bench");
+  std::ofstream(folder / "bench/a0.dat", std::ios::binary)
+      << "red\r\nshoes\r\nboots\r\nleather\r\n";
+  const Figures& figures = server.figures();
+  {
+    pv::bench::EngineProgram engine(folder.string(), server.url("/search?q="));
+    pv::Operating& op = engine.op;
+    op.Threads.setText("19");  // 20 browsers in service
+
+    // Each second: renderers beyond the navigations under way (the reserved browsers, but for
+    // one that a dispatch holds in its pause and has not sent yet).
+    // Reading /proc costs this process CPU time of its own, kept apart from the program's.
+    int beyond = -100;
+    double samplingCpu = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+      const double cpu = ProcessTree::cpuSeconds();
+      const auto& idle = op.IdleOnes.items();
+      const int reserved = int(std::count(idle.begin(), idle.end(), "1"));
+      const int underWay = std::max(0, reserved - (op.MainRun.running() ? 1 : 0));
+      beyond = std::max(beyond, renderers() - underWay);
+      samplingCpu += ProcessTree::cpuSeconds() - cpu;
+    });
+
+    QTimer::singleShot(0, [&] { op.Image3.click(); });
+    QElapsedTimer clock;
+    clock.start();
+    sampler.start(1000);
+    const double cpu0 = ProcessTree::cpuSeconds();
+    wait(std::min(60.0, seconds / 2));
+    const double firstPart = clock.elapsed() / 1000.0;
+    const long after = figures.searches;
+    wait(seconds - firstPart);
+    const double minutes = (clock.elapsed() / 1000.0 - firstPart) / 60;
+    figure("per_minute", (figures.searches - after) / minutes);
+    figure("ui_cpu_running",
+           100 * (ProcessTree::cpuSeconds() - samplingCpu - cpu0) / (clock.elapsed() / 1000.0));
+    figure("most_open", figures.mostOpen);
+    figure("renderers_beyond", beyond);
+    sampler.stop();
+
+    op.Image4.click();  // Stop
+    while (op.MainRun.running()) wait(0.1);
+    wait(40);
+    figure("stopped_open", figures.open);
+    figure("stopped_renderers", renderers());
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return 0;
+}
+
+struct Row {
+  const char* key;
+  const char* what;
+};
+const Row kRows[] = {
+    {"per_minute", "queries reaching it a minute, after the first"},
+    {"most_open", "most connections open at once (20 browsers)"},
+    {"renderers_beyond", "renderers beyond navigations under way, most"},
+    {"stopped_open", "connections open 40 s after Stop"},
+    {"stopped_renderers", "renderer processes 40 s after Stop"},
+    {"ui_cpu_running", "UI process CPU while running (% core)"},
+};
+
+using Runs = std::map<std::string, std::map<std::string, double>>;
+
+void runChild(const std::string& command, std::map<std::string, double>& into) {
+  std::printf("%s\n", command.c_str());
+  std::fflush(stdout);
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return;
+  char line[512];
+  while (std::fgets(line, sizeof line, child)) {
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+    char key[128];
+    double value = 0;
+    if (std::sscanf(line, "= %127s %lf", key, &value) == 2) into[key] = value;
+  }
+  if (pclose(child) != 0) std::printf("  (that run ended with an error)\n");
+}
+
+int runAll(const char* self, const std::string& baseline, const std::string& options) {
+  Runs runs;
+  for (const char* pattern : {"trickle", "mixed"}) {
+    if (!baseline.empty())
+      runChild(baseline + " --pattern " + pattern + options, runs[std::string("base ") + pattern]);
+    runChild(std::string(self) + " --pattern " + pattern + options, runs[pattern]);
+  }
+  std::printf("\n%-48s", "figure");
+  for (const auto& [name, f] : runs) std::printf(" %14s", name.c_str());
+  std::printf("\n");
+  for (const Row& r : kRows) {
+    std::printf("%-48s", r.what);
+    for (auto& [name, f] : runs) std::printf(" %14.2f", f.count(r.key) ? f[r.key] : -1.0);
+    std::printf("\n");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pattern, baseline, options;
+  double seconds = 240;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--pattern") && i + 1 < argc) {
+      pattern = argv[++i];
+    } else if (!std::strcmp(argv[i], "--baseline") && i + 1 < argc) {
+      baseline = argv[++i];
+    } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
+      seconds = std::max(10.0, std::atof(argv[++i]));
+      options += std::string(" --seconds ") + argv[i];
+    }
+  }
+  if (pattern.empty()) return runAll(argv[0], baseline, options);
+  return runOne(argc, argv, pattern == "mixed", seconds);
+}

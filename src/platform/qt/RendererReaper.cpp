@@ -1,0 +1,67 @@
+#include "platform/qt/RendererReaper.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace pv {
+
+namespace {
+
+// The fields of /proc/<pid>/stat after the command name, which may hold blanks and parentheses.
+std::istringstream statFields(qint64 pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(f, line);
+  const auto close = line.rfind(')');
+  return std::istringstream(close == std::string::npos ? std::string() : line.substr(close + 1));
+}
+
+qint64 parentOf(qint64 pid) {
+  std::istringstream rest = statFields(pid);
+  std::string state;
+  qint64 parent = 0;
+  rest >> state >> parent;
+  return parent;
+}
+
+// A renderer is forked by the browser engine's zygote, a child of this process.
+bool isRenderer(qint64 pid) {
+  const qint64 zygote = parentOf(pid);
+  if (zygote <= 1 || parentOf(zygote) != ::getpid()) return false;
+  std::ifstream f("/proc/" + std::to_string(zygote) + "/cmdline", std::ios::binary);
+  const std::string args((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  return args.find("--type=zygote") != std::string::npos;
+}
+
+}  // namespace
+
+unsigned long long RendererReaper::startOf(qint64 pid) {
+  std::istringstream rest = statFields(pid);
+  std::string state, field;
+  if (!(rest >> state) || state == "Z" || state == "X") return 0;
+  // Fields 4 to 21, then the start time, field 22.
+  for (int i = 4; i <= 21 && rest >> field; ++i) {
+  }
+  unsigned long long start = 0;
+  rest >> start;
+  return start;
+}
+
+void RendererReaper::pageGone(const QList<qint64>& pids) {
+  for (qint64 pid : pids) {
+    const unsigned long long start = startOf(pid);
+    if (!start || !isRenderer(pid)) continue;
+    QTimer::singleShot(kGraceMs, this, [this, pid, start] {
+      // The same process still (not a new one under a reused number), and no live page's.
+      if (startOf(pid) == start && isRenderer(pid) && !inUse_(pid))
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    });
+  }
+}
+
+}  // namespace pv
