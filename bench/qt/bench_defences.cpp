@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildRuns.h"
 #include "EngineProgram.h"
 #include "ForkedServer.h"
 #include "LoopbackHttp.h"
@@ -35,8 +36,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pv::bench::figure;
 using pv::bench::LoopbackHttp;
 using pv::bench::ProcessTree;
+using pv::bench::wait;
 
 struct Figures {
   std::atomic<int> port{0};
@@ -73,17 +76,6 @@ void serve(Figures& figures, bool mixed) {
   });
   drip->start(2000);
   figures.port = http->port();
-}
-
-void wait(double seconds) {
-  QEventLoop loop;
-  QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-void figure(const char* key, double value) {
-  std::printf("= %s %.2f\n", key, value);
-  std::fflush(stdout);
 }
 
 // The browser engine's renderers: processes of the tree forked by one of its zygotes.
@@ -123,7 +115,10 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
     // Each second: renderers beyond the navigations under way (the reserved browsers, but for
     // one that a dispatch holds in its pause and has not sent yet).
     // Reading /proc costs this process CPU time of its own, kept apart from the program's.
-    int beyond = -100;
+    // A renderer may take up to 2 s to end after its page: an excess in three samples in a row
+    // outlived that.
+    int beyond = -100, lasting = -100;
+    std::vector<int> excess;
     double samplingCpu = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
@@ -131,7 +126,10 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
       const auto& idle = op.IdleOnes.items();
       const int reserved = int(std::count(idle.begin(), idle.end(), "1"));
       const int underWay = std::max(0, reserved - (op.MainRun.running() ? 1 : 0));
-      beyond = std::max(beyond, renderers() - underWay);
+      excess.push_back(renderers() - underWay);
+      beyond = std::max(beyond, excess.back());
+      if (excess.size() >= 3)
+        lasting = std::max(lasting, std::min({excess.end()[-1], excess.end()[-2], excess.end()[-3]}));
       samplingCpu += ProcessTree::cpuSeconds() - cpu;
     });
 
@@ -150,6 +148,7 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
            100 * (ProcessTree::cpuSeconds() - samplingCpu - cpu0) / (clock.elapsed() / 1000.0));
     figure("most_open", figures.mostOpen);
     figure("renderers_beyond", beyond);
+    figure("renderers_beyond_lasting", lasting);
     sampler.stop();
 
     op.Image4.click();  // Stop
@@ -171,6 +170,7 @@ const Row kRows[] = {
     {"per_minute", "queries reaching it a minute, after the first"},
     {"most_open", "most connections open at once (20 browsers)"},
     {"renderers_beyond", "renderers beyond navigations under way, most"},
+    {"renderers_beyond_lasting", "the same, in 3 samples in a row (over 2 s)"},
     {"stopped_open", "connections open 40 s after Stop"},
     {"stopped_renderers", "renderer processes 40 s after Stop"},
     {"ui_cpu_running", "UI process CPU while running (% core)"},
@@ -178,28 +178,12 @@ const Row kRows[] = {
 
 using Runs = std::map<std::string, std::map<std::string, double>>;
 
-void runChild(const std::string& command, std::map<std::string, double>& into) {
-  std::printf("%s\n", command.c_str());
-  std::fflush(stdout);
-  FILE* child = popen(command.c_str(), "r");
-  if (!child) return;
-  char line[512];
-  while (std::fgets(line, sizeof line, child)) {
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-    char key[128];
-    double value = 0;
-    if (std::sscanf(line, "= %127s %lf", key, &value) == 2) into[key] = value;
-  }
-  if (pclose(child) != 0) std::printf("  (that run ended with an error)\n");
-}
-
 int runAll(const char* self, const std::string& baseline, const std::string& options) {
   Runs runs;
   for (const char* pattern : {"trickle", "mixed"}) {
     if (!baseline.empty())
-      runChild(baseline + " --pattern " + pattern + options, runs[std::string("base ") + pattern]);
-    runChild(std::string(self) + " --pattern " + pattern + options, runs[pattern]);
+      pv::bench::runChild(baseline + " --pattern " + pattern + options, runs[std::string("base ") + pattern]);
+    pv::bench::runChild(std::string(self) + " --pattern " + pattern + options, runs[pattern]);
   }
   std::printf("\n%-48s", "figure");
   for (const auto& [name, f] : runs) std::printf(" %14s", name.c_str());

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildRuns.h"
 #include "DirectLoads.h"
 #include "EngineProgram.h"
 #include "ForkedServer.h"
@@ -39,9 +40,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pv::bench::figure;
 using pv::bench::LoopbackHttp;
 using pv::bench::navigateDirectly;
 using pv::bench::ProcessTree;
+using pv::bench::wait;
 
 QByteArray resultsPage() {
   QByteArray style;
@@ -109,12 +112,6 @@ class SearchEngine {
   pv::bench::ForkedServer<Shared> server_;
 };
 
-void wait(double seconds) {
-  QEventLoop loop;
-  QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 double mib(long kb) {
   return kb / 1024.0;
 }
@@ -140,11 +137,6 @@ class PeakMemory {
  private:
   QTimer timer_;
 };
-
-void figure(const char* key, double value) {
-  std::printf("= %s %.2f\n", key, value);
-  std::fflush(stdout);
-}
 
 int runOne(int argc, char** argv, bool keep, double pacedSeconds, int loads) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -261,20 +253,7 @@ const Row kRows[] = {
 int runBoth(const char* self, const std::string& options) {
   std::map<std::string, std::map<std::string, double>> figures;
   for (const char* mode : {"kept", "released"}) {
-    const std::string command = std::string(self) + " --mode " + mode + options;
-    std::printf("%s\n", command.c_str());
-    std::fflush(stdout);
-    FILE* child = popen(command.c_str(), "r");
-    if (!child) return 1;
-    char line[512];
-    while (std::fgets(line, sizeof line, child)) {
-      std::fputs(line, stdout);
-      std::fflush(stdout);
-      char key[128];
-      double value = 0;
-      if (std::sscanf(line, "= %127s %lf", key, &value) == 2) figures[mode][key] = value;
-    }
-    if (pclose(child) != 0) std::printf("  (%s run ended with an error)\n", mode);
+    pv::bench::runChild(std::string(self) + " --mode " + mode + options, figures[mode]);
   }
   std::printf("\n%-46s %12s %12s %10s\n", "figure", "kept pages", "released", "bound");
   for (const Row& r : kRows) {
