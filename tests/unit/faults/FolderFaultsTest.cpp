@@ -1,9 +1,6 @@
 // Faults of the file system under the set-up windows: a project folder removed or made unwritable
 // while its windows are open, a full disk, a database that vanishes between listing and reading.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,14 +21,7 @@ using Items = std::vector<std::string>;
 // for an ordinary user. Returns false when the file system allows neither.
 bool setUnwritable(const std::string& path, bool on) {
   if (::geteuid() != 0) return ::chmod(path.c_str(), on ? 0555 : 0755) == 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return ok;
+  return setImmutable(path, on);
 }
 
 class FolderFaultsTest : public SetupFixture {
