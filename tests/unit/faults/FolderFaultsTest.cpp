@@ -29,12 +29,13 @@ class FolderFaultsTest : public SetupFixture {
   ~FolderFaultsTest() override { setUnwritable(folder / "proj", false); }
 };
 
-// Each fault, then each window's save: the handler stops, nothing is lost, the window stays, and
-// once the folder is back the same action succeeds.
+// Each fault, then each window's save: the handler shows the failure and stops, nothing is lost,
+// the window stays, and once the folder is back the same action succeeds.
 TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen) {
   struct Fault {
     const char* name;
     std::function<bool()> make, undo;
+    std::string reason;
   } faults[] = {
       {"removed", [&] { return fs::remove_all(folder / "proj") > 0; },
        [&] {
@@ -42,9 +43,11 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
          writeFile(inProject("dom.dat"), "old.example\r\n");
          writeFile(inProject("a0.dat"), "old\r\n");
          return true;
-       }},
+       },
+       "No such file or directory"},
       {"unwritable", [&] { return setUnwritable(folder / "proj", true); },
-       [&] { return setUnwritable(folder / "proj", false); }},
+       [&] { return setUnwritable(folder / "proj", false); },
+       ::geteuid() == 0 ? "Operation not permitted" : "Permission denied"},
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.name);
@@ -56,10 +59,14 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     enterDomains({"new.example"});
     if (!f.make()) GTEST_SKIP() << "this file system cannot make a folder unwritable";
     failures.clear();
+    sim->boxes.clear();
 
     // The domain window's Continue.
+    answer(MsgResult::OK);
     domain().Image3.click();
     EXPECT_EQ(failures.size(), 1u);
+    ASSERT_EQ(sim->boxes.size(), 1u);
+    expectSaveBox("dom.dat could not be saved: " + f.reason);
     EXPECT_TRUE(domain().visible());
     EXPECT_EQ(domain().Domains.items(), (Items{"old.example", "new.example"}));
     ASSERT_TRUE(f.undo());
@@ -71,9 +78,14 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     // The keyword window: a switch, then Continue.
     keywords().KeyBox.type("+typed");
     ASSERT_TRUE(f.make());
+    answer(MsgResult::OK);
     keywords().List2.select(1);
+    answer(MsgResult::OK);
     keywords().Image3.click();
     EXPECT_EQ(failures.size(), 3u);
+    ASSERT_EQ(sim->boxes.size(), 3u);
+    EXPECT_EQ(sim->boxes[1].text, "a0.dat could not be saved: " + f.reason);
+    expectSaveBox("a0.dat could not be saved: " + f.reason);
     EXPECT_TRUE(keywords().visible());
     EXPECT_EQ(keywords().List3.ListIndex(), 0);
     EXPECT_EQ(keywords().KeyBox.Text(), "old+typed");
@@ -84,7 +96,7 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     EXPECT_EQ(readFile(inProject("a0.dat")), "old+typed\r\n");
     keywords().Image3.click();
     EXPECT_TRUE(engines().visible());
-    EXPECT_TRUE(sim->boxes.empty());
+    EXPECT_EQ(sim->boxes.size(), 3u);
     EXPECT_EQ(filesIn(folder / "proj"), (Items{"a0.dat", "a1.dat", "dom.dat"}));
     run([&] { domain().Show(); });
   }
@@ -110,9 +122,13 @@ TEST_F(FolderFaultsTest, FullDiskWhileSavingKeywordsKeepsThePreviousFileWhole) {
     }
   }
   keywords().KeyBox.type("\rthird");
+  answer(MsgResult::OK);
   keywords().List2.select(1);
+  answer(MsgResult::OK);
   keywords().Image3.click();
   EXPECT_EQ(failures.size(), 2u);
+  EXPECT_EQ(sim->boxes.size(), 2u);
+  expectSaveBox("a0.dat could not be saved: No space left on device");
   EXPECT_EQ(readFile(inProject("a0.dat")), old);
   EXPECT_EQ(filesIn(folder / "proj"), (Items{"a0.dat", "a1.dat", "dom.dat"}));  // no temp file
   EXPECT_TRUE(keywords().visible());
