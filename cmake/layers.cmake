@@ -4,6 +4,24 @@
 # check.
 set(PV_LAYER_ABOVE "workspace|setup|engine|report|app")
 
+# Whether an included path lands in a layer above: looked up beside the including file or from
+# src/, with "." and ".." worked out ("platform/../app/Forms.h" is "app/Forms.h") and any ".."
+# above src/ dropped, as the old spelling "../app/Forms.h" was refused too.
+function(pv_reaches_above root file path out)
+  get_filename_component(dir "${file}" DIRECTORY)
+  foreach(base "${dir}" "${root}/src")
+    cmake_path(APPEND base "${path}" OUTPUT_VARIABLE full)
+    cmake_path(NORMAL_PATH full)
+    cmake_path(RELATIVE_PATH full BASE_DIRECTORY "${root}/src" OUTPUT_VARIABLE rel)
+    string(REGEX REPLACE "^(\\.\\./)+" "" rel "${rel}")
+    if(rel MATCHES "^(${PV_LAYER_ABOVE})/")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 function(pv_check_layers root)
   file(GLOB_RECURSE files "${root}/src/common/*" "${root}/src/platform/*")
   set(bad)
@@ -13,7 +31,11 @@ function(pv_check_layers root)
     endif()
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(l ${lines})
-      if(l MATCHES "include[ \t]*[<\"](\\.\\./)*(${PV_LAYER_ABOVE})/")
+      if(NOT l MATCHES "include[ \t]*[<\"]([^>\"]*)[>\"]")
+        continue()
+      endif()
+      pv_reaches_above("${root}" "${f}" "${CMAKE_MATCH_1}" above)
+      if(above)
         file(RELATIVE_PATH rel "${root}" "${f}")
         string(STRIP "${l}" l)
         list(APPEND bad "  ${rel}: ${l}")

@@ -8,6 +8,7 @@
 
 #include "common/Text.h"
 #include "platform/Case.h"
+#include "platform/Files.h"
 
 namespace pv {
 
@@ -92,6 +93,17 @@ std::string Module1::ProjectFolderOf(const std::string& name) const {
 
 std::string Module1::ProjectFile(const std::string& name) const {
   return ProjectFolder() + "/" + name;
+}
+
+void Module1::SaveFile(const std::string& path, const std::string& bytes) {
+  try {
+    Files::WriteWhole(path, bytes);
+  } catch (const Files::SaveError& e) {
+    std::string name = fs::path(path).filename().string();
+    rt.MsgBox(name + " could not be saved: " + e.reason(), MsgButtons::OK, MsgIcon::Critical,
+              ProgramTitle, MsgResult::OK);
+    throw;
+  }
 }
 
 }  // namespace pv

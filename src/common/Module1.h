@@ -44,6 +44,9 @@ class Module1 {
   std::string ProjectFolderOf(const std::string& name) const;
   // A file of the current project ("dom.dat", "a3.dat").
   std::string ProjectFile(const std::string& name) const;
+  // Writes one of the user's files whole. A failure is shown in a box that names the file and
+  // the system's reason, then raised on, so that the handler stops where it is.
+  void SaveFile(const std::string& path, const std::string& bytes);
 
   Runtime& rt;
 

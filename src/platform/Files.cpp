@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/Case.h"
 
@@ -16,57 +18,115 @@ namespace pv::Files {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a save waits for another program that holds its temporary file.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+const char* const kInUse = "in use by another program";
+
 std::function<bool(const std::string&)>& writeFailure() {
   static std::function<bool(const std::string&)> f;
   return f;
 }
 
-[[noreturn]] void fail(const std::string& what, const std::string& path) {
+[[noreturn]] void cannotRead(const std::string& what, const std::string& path) {
   throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
 
-// Opens the temporary file of a save, made afresh or left by a save that was cut short, locked
-// against another program saving the same file at the same time.
-int openTemporary(const std::string& tmp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    // Non-blocking, so that a leftover pipe of that name fails instead of waiting for a reader.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      // A leftover that cannot be written to (read-only, or a link) is replaced.
-      if ((errno == EACCES || errno == ELOOP) && ::unlink(tmp.c_str()) == 0) continue;
-      fail("cannot create", tmp);
-    }
-    int locked;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    int e = errno;
-    struct stat mine {}, named {};
-    bool same = locked == 0 && ::fstat(fd, &mine) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
-                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
-    if (same && S_ISREG(mine.st_mode)) return fd;
-    ::close(fd);
-    errno = e;
-    if (locked != 0) fail("cannot lock", tmp);
-    if (same) {
-      errno = EISDIR;
-      fail("not a file", tmp);
-    }
-    // The other save renamed it over its target meanwhile: start again with a new one.
+[[noreturn]] void cannotSave(const std::string& what, const std::string& path) {
+  std::string reason = errno == EWOULDBLOCK ? kInUse : std::strerror(errno);
+  throw SaveError(what + " " + path + ": " + reason, reason);
+}
+
+// Takes the file's lock, waiting until the deadline at most (then EWOULDBLOCK).
+bool lockBy(int fd, Clock::time_point deadline) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return false;
+    auto now = Clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(kLockRetry, deadline - now));
   }
-  errno = EBUSY;
-  fail("cannot create", tmp);
+}
+
+// Whether the open file is still the one the name designates.
+bool isNamed(int fd, const std::string& name) {
+  struct stat mine {}, named {};
+  return ::fstat(fd, &mine) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+// Opens the temporary file of a save, made afresh, locked against another program saving the
+// same file at the same time. Nothing is ever written through whatever a save cut short left
+// under that name: a link, a folder, a pipe, a socket, a device or a file is removed first, so
+// the new file has the mode of a new file and nothing outside it changes. A leftover file is
+// removed only under its lock, as it may be the temporary file of a save still under way.
+int openTemporary(const std::string& tmp) {
+  const auto deadline = Clock::now() + kLockWait;
+  for (int attempt = 0; attempt < 100 && Clock::now() < deadline; ++attempt) {
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) != 0) {
+      if (errno != ENOENT) cannotSave("cannot create", tmp);
+      int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        cannotSave("cannot create", tmp);
+      }
+      if (!lockBy(fd, deadline)) {
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        cannotSave("cannot lock", tmp);
+      }
+      if (isNamed(fd, tmp)) return fd;
+      // Another save took it over meanwhile: start again.
+      ::close(fd);
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (::rmdir(tmp.c_str()) != 0 && errno != ENOENT) cannotSave("cannot remove", tmp);
+      continue;
+    }
+    if (S_ISREG(st.st_mode)) {
+      // Opened only to wait for its lock: a pipe put there meanwhile must not block the open.
+      int fd = ::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        if (!lockBy(fd, deadline)) {
+          int e = errno;
+          ::close(fd);
+          errno = e;
+          cannotSave("cannot lock", tmp);
+        }
+        // Renamed over its target by the save that held it: nothing left to remove.
+        bool named = isNamed(fd, tmp);
+        int removed = named ? ::unlink(tmp.c_str()) : 0;
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        if (removed != 0 && errno != ENOENT) cannotSave("cannot remove", tmp);
+        continue;
+      }
+      // One this program cannot even read is no save of this program under way.
+      if (errno == ENOENT) continue;
+    }
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) cannotSave("cannot remove", tmp);
+  }
+  errno = EWOULDBLOCK;
+  cannotSave("cannot create", tmp);
 }
 
 }  // namespace
 
 std::string ReadWhole(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail("cannot open", path);
+  if (fd < 0) cannotRead("cannot open", path);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     errno = EISDIR;
-    fail("not a file", path);
+    cannotRead("not a file", path);
   }
   std::string data;
   data.reserve(static_cast<std::size_t>(st.st_size));
@@ -78,7 +138,7 @@ std::string ReadWhole(const std::string& path) {
       int e = errno;
       ::close(fd);
       errno = e;
-      fail("cannot read", path);
+      cannotRead("cannot read", path);
     }
     if (n == 0) break;
     data.append(buf, static_cast<std::size_t>(n));
@@ -90,7 +150,7 @@ std::string ReadWhole(const std::string& path) {
 void WriteWhole(const std::string& path, const std::string& bytes) {
   if (writeFailure() && writeFailure()(path)) {
     errno = ENOSPC;
-    fail("cannot write", path);
+    cannotSave("cannot write", path);
   }
   std::string tmp = TemporaryFileOf(path);
   int fd = openTemporary(tmp);
@@ -100,9 +160,8 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
     ::unlink(tmp.c_str());
     ::close(fd);
     errno = e;
-    fail(what, path);
+    cannotSave(what, path);
   };
-  if (::ftruncate(fd, 0) != 0) abandon("cannot write");
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {

@@ -2,17 +2,32 @@
 // Whole-file reading and writing. A write goes to the target's temporary file beside it, which is
 // then renamed over it: a write that fails, or a program killed while writing, leaves the
 // previous file whole. The temporary file has one name per target, so a save cut short leaves at
-// most that one file, and the next save of the same target takes it over.
+// most that one file, and the next save of the same target removes it and writes a new one.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pv::Files {
+
+// A write that failed. reason() is the system's word for it ("No space left on device"), or
+// "in use by another program" when another program held the temporary file past the wait.
+class SaveError : public std::runtime_error {
+ public:
+  SaveError(const std::string& what, std::string reason)
+      : std::runtime_error(what), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
 
 // The file's bytes; throws std::runtime_error when it cannot be read.
 std::string ReadWhole(const std::string& path);
 
-// Replaces the file by these bytes; throws std::runtime_error when it cannot be written.
+// Replaces the file by these bytes; throws SaveError when it cannot be written. Waits at most
+// 2 seconds for another program that holds the temporary file.
 void WriteWhole(const std::string& path, const std::string& bytes);
 
 // The name of the temporary file of a target: "a0.dat" has "a0.dat.tmp". Not hidden, so that

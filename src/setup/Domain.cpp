@@ -3,7 +3,6 @@
 #include "app/Program.h"
 #include "common/Lines.h"
 #include "platform/Case.h"
-#include "platform/Files.h"
 #include "setup/Keywords.h"
 #include "workspace/Menu.h"
 
@@ -107,7 +106,7 @@ void Domain::Image3_Click() {
   }
   std::string text;
   for (const std::string& item : Domains.items()) text.append(item).append("\r\n");
-  Files::WriteWhole(m.ProjectFile("dom.dat"), text);
+  m.SaveFile(m.ProjectFile("dom.dat"), text);
   forms.Keywords().Present();
   Hide();
   Image3.setMousePointer(Pointer::Arrow);

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "app/Program.h"
-#include "platform/Files.h"
 #include "setup/Domain.h"
 #include "setup/SearchEngines.h"
 
@@ -37,7 +36,7 @@ std::string Keywords::keywordFile(int position) const {
 
 void Keywords::save(int position) {
   std::string text = KeyBox.Text();
-  Files::WriteWhole(keywordFile(position), text + "\r\n");
+  m.SaveFile(keywordFile(position), text + "\r\n");
   baseline_ = std::move(text);
 }
 
@@ -59,7 +58,8 @@ void Keywords::keepLeftText() {
     if (m.ProjectFolder() != loadedFolder_) return;
     save(mark);
   } catch (const std::exception&) {
-    // A text that cannot be kept is dropped like any other; the showing goes on.
+    // A text that cannot be kept is dropped like any other, once its box is closed; the showing
+    // goes on.
   }
 }
 

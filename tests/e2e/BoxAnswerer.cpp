@@ -28,7 +28,8 @@ void BoxAnswerer::poll() {
   if (!w || !w->isVisible()) return;
   auto* message = qobject_cast<QMessageBox*>(w);
   auto* input = qobject_cast<QInputDialog*>(w);
-  Box box{w->windowTitle(), message ? message->text() : input ? input->labelText() : QString()};
+  Box box{w->windowTitle(), message ? message->text() : input ? input->labelText() : QString(),
+          message ? message->icon() : QMessageBox::NoIcon};
   if (answers_.empty() || answers_.front().title != box.title || !(message || input)) {
     unexpected.push_back(box);
     QTest::keyClick(w, Qt::Key_Escape);

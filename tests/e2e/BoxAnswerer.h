@@ -17,6 +17,7 @@ class BoxAnswerer : public QObject {
  public:
   struct Box {
     QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
   };
   BoxAnswerer();
   // The next box must carry this title: a message box answered by that button.

@@ -27,6 +27,9 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool exists(const std::string& path);
 void makeFolder(const std::string& path);
+// Sets or clears the immutable flag of a file or folder: nothing in it can be changed, created,
+// replaced or removed, also by root. False when this file system or user cannot.
+bool setImmutable(const std::string& path, bool on);
 
 class SimProgram : public ::testing::Test {
  protected:

@@ -1,9 +1,6 @@
 // Faults of the file system under the set-up windows: a project folder removed or made unwritable
 // while its windows are open, a full disk, a database that vanishes between listing and reading.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,14 +21,7 @@ using Items = std::vector<std::string>;
 // for an ordinary user. Returns false when the file system allows neither.
 bool setUnwritable(const std::string& path, bool on) {
   if (::geteuid() != 0) return ::chmod(path.c_str(), on ? 0555 : 0755) == 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(fd);
-  return ok;
+  return setImmutable(path, on);
 }
 
 class FolderFaultsTest : public SetupFixture {
@@ -39,12 +29,13 @@ class FolderFaultsTest : public SetupFixture {
   ~FolderFaultsTest() override { setUnwritable(folder / "proj", false); }
 };
 
-// Each fault, then each window's save: the handler stops, nothing is lost, the window stays, and
-// once the folder is back the same action succeeds.
+// Each fault, then each window's save: the handler shows the failure and stops, nothing is lost,
+// the window stays, and once the folder is back the same action succeeds.
 TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen) {
   struct Fault {
     const char* name;
     std::function<bool()> make, undo;
+    std::string reason;
   } faults[] = {
       {"removed", [&] { return fs::remove_all(folder / "proj") > 0; },
        [&] {
@@ -52,9 +43,11 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
          writeFile(inProject("dom.dat"), "old.example\r\n");
          writeFile(inProject("a0.dat"), "old\r\n");
          return true;
-       }},
+       },
+       "No such file or directory"},
       {"unwritable", [&] { return setUnwritable(folder / "proj", true); },
-       [&] { return setUnwritable(folder / "proj", false); }},
+       [&] { return setUnwritable(folder / "proj", false); },
+       ::geteuid() == 0 ? "Operation not permitted" : "Permission denied"},
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.name);
@@ -66,10 +59,14 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     enterDomains({"new.example"});
     if (!f.make()) GTEST_SKIP() << "this file system cannot make a folder unwritable";
     failures.clear();
+    sim->boxes.clear();
 
     // The domain window's Continue.
+    answer(MsgResult::OK);
     domain().Image3.click();
     EXPECT_EQ(failures.size(), 1u);
+    ASSERT_EQ(sim->boxes.size(), 1u);
+    expectSaveBox("dom.dat could not be saved: " + f.reason);
     EXPECT_TRUE(domain().visible());
     EXPECT_EQ(domain().Domains.items(), (Items{"old.example", "new.example"}));
     ASSERT_TRUE(f.undo());
@@ -81,9 +78,14 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     // The keyword window: a switch, then Continue.
     keywords().KeyBox.type("+typed");
     ASSERT_TRUE(f.make());
+    answer(MsgResult::OK);
     keywords().List2.select(1);
+    answer(MsgResult::OK);
     keywords().Image3.click();
     EXPECT_EQ(failures.size(), 3u);
+    ASSERT_EQ(sim->boxes.size(), 3u);
+    EXPECT_EQ(sim->boxes[1].text, "a0.dat could not be saved: " + f.reason);
+    expectSaveBox("a0.dat could not be saved: " + f.reason);
     EXPECT_TRUE(keywords().visible());
     EXPECT_EQ(keywords().List3.ListIndex(), 0);
     EXPECT_EQ(keywords().KeyBox.Text(), "old+typed");
@@ -94,7 +96,7 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     EXPECT_EQ(readFile(inProject("a0.dat")), "old+typed\r\n");
     keywords().Image3.click();
     EXPECT_TRUE(engines().visible());
-    EXPECT_TRUE(sim->boxes.empty());
+    EXPECT_EQ(sim->boxes.size(), 3u);
     EXPECT_EQ(filesIn(folder / "proj"), (Items{"a0.dat", "a1.dat", "dom.dat"}));
     run([&] { domain().Show(); });
   }
@@ -120,9 +122,13 @@ TEST_F(FolderFaultsTest, FullDiskWhileSavingKeywordsKeepsThePreviousFileWhole) {
     }
   }
   keywords().KeyBox.type("\rthird");
+  answer(MsgResult::OK);
   keywords().List2.select(1);
+  answer(MsgResult::OK);
   keywords().Image3.click();
   EXPECT_EQ(failures.size(), 2u);
+  EXPECT_EQ(sim->boxes.size(), 2u);
+  expectSaveBox("a0.dat could not be saved: No space left on device");
   EXPECT_EQ(readFile(inProject("a0.dat")), old);
   EXPECT_EQ(filesIn(folder / "proj"), (Items{"a0.dat", "a1.dat", "dom.dat"}));  // no temp file
   EXPECT_TRUE(keywords().visible());

@@ -206,8 +206,11 @@ TEST_F(DomainTest, FailedSaveKeepsTheOldFileAndTheWindow) {
   writeFile(inProject("dom.dat"), "old.example\r\n");
   enterDomains({"new.example"});
   Files::setWriteFailure([](const std::string& path) { return path.ends_with("/dom.dat"); });
+  answer(MsgResult::OK);
   domain().Image3.click();
   EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(sim->boxes.size(), 1u);
+  expectSaveBox("dom.dat could not be saved: No space left on device");
   EXPECT_EQ(readFile(inProject("dom.dat")), "old.example\r\n");
   EXPECT_TRUE(domain().visible());
   EXPECT_FALSE(forms().isLoaded("Keywords"));
@@ -218,13 +221,17 @@ TEST_F(DomainTest, FailedSaveKeepsTheOldFileAndTheWindow) {
   // The project folder removed: the write fails, and nothing makes the folder again.
   Files::setWriteFailure(nullptr);
   std::filesystem::remove_all(folder / "proj");
+  answer(MsgResult::OK);
   domain().Image3.click();
   EXPECT_EQ(failures.size(), 2u);
+  EXPECT_EQ(sim->boxes.size(), 2u);
+  expectSaveBox("dom.dat could not be saved: No such file or directory");
   EXPECT_TRUE(domain().visible());
   EXPECT_FALSE(exists(folder / "proj"));
 
   makeFolder(folder / "proj");
   domain().Image3.click();
+  EXPECT_EQ(sim->boxes.size(), 2u);
   EXPECT_EQ(readFile(inProject("dom.dat")), "old.example\r\nnew.example\r\n");
   EXPECT_EQ(domain().Image3.mousePointer(), Pointer::Arrow);
 }

@@ -142,22 +142,34 @@ TEST_F(KeywordsTest, ContinueSavesThenRequiresAFileForEveryDomain) {
   EXPECT_TRUE(engines().visible());
 }
 
-TEST_F(KeywordsTest, FailedSwitchSaveKeepsTheFileTheTextAndTheMark) {
+TEST_F(KeywordsTest, FailedSaveIsShownAndKeepsTheFileTheTextAndTheMark) {
   writeFile(inProject("a0.dat"), "old\r\n");
   reachKeywords({"a.example", "b.example"});
   editor().type("+new");
   Files::setWriteFailure([](const std::string& path) { return path.ends_with("/a0.dat"); });
+  answer(MsgResult::OK);
   keywords().List2.select(1);
   EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(sim->boxes.size(), 1u);
+  expectSaveBox("a0.dat could not be saved: No space left on device");
   EXPECT_EQ(readFile(inProject("a0.dat")), "old\r\n");
   EXPECT_EQ(keywords().DLAB.caption(), "Domain Selected: b.example");
   EXPECT_EQ(keywords().List3.ListIndex(), 0);
   EXPECT_EQ(editor().Text(), "old+new");
 
+  // Continue likewise: the box, and the window stays.
+  answer(MsgResult::OK);
+  keywords().Image3.click();
+  EXPECT_EQ(sim->boxes.size(), 2u);
+  expectSaveBox("a0.dat could not be saved: No space left on device");
+  EXPECT_TRUE(keywords().visible());
+  EXPECT_FALSE(forms().isLoaded("SearchEngines"));
+
   Files::setWriteFailure(nullptr);
   keywords().List2.select(1);
   EXPECT_EQ(readFile(inProject("a0.dat")), "old+new\r\n");
   EXPECT_FALSE(exists(inProject("a1.dat")));
+  EXPECT_EQ(sim->boxes.size(), 2u);
 }
 
 // Text typed and left by Back is kept only for the same project, position and domain.
@@ -166,8 +178,15 @@ TEST_F(KeywordsTest, TextLeftByBackReachesOnlyItsOwnFile) {
     const char* name;
     std::function<void()> meanwhile;
     bool kept;
+    bool failing = false;
   } cases[] = {
       {"nothing changed", [] {}, true},
+      {"its save failing",
+       [&] {
+         answer(MsgResult::OK);
+         Files::setWriteFailure([](const std::string& path) { return path.ends_with("/a0.dat"); });
+       },
+       false, true},
       {"a domain added after it",
        [&] {
          domain().Text1.type("z.example");
@@ -186,7 +205,9 @@ TEST_F(KeywordsTest, TextLeftByBackReachesOnlyItsOwnFile) {
     editor().type("typed");
     keywords().Image5.click();
     c.meanwhile();
+    sim->boxes.clear();
     domain().Image3.click();
+    Files::setWriteFailure(nullptr);
     ASSERT_TRUE(keywords().visible());
     EXPECT_EQ(exists(inProject("a0.dat")), c.kept);
     if (c.kept) {
@@ -194,6 +215,9 @@ TEST_F(KeywordsTest, TextLeftByBackReachesOnlyItsOwnFile) {
     }
     EXPECT_FALSE(exists(inProject("a1.dat")));
     EXPECT_EQ(editor().Text(), c.kept ? "typed" : "");
+    // A text that cannot be kept is dropped as the others are, but not unseen.
+    EXPECT_EQ(sim->boxes.size(), c.failing ? 1u : 0u);
+    if (c.failing) expectSaveBox("a0.dat could not be saved: No space left on device");
   }
 }
 

@@ -44,6 +44,15 @@ class SetupFixture : public SimProgram {
     domain().Image3.click();
     ASSERT_TRUE(keywords().visible());
   }
+  // The last box is that of a save that failed, with this text: the program's title, one OK
+  // button and the critical icon.
+  void expectSaveBox(const std::string& text) {
+    const BoxRecord& box = lastBox();
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.title, "Pellorvane SEO Professional Edition");
+    EXPECT_EQ(box.buttons, MsgButtons::OK);
+    EXPECT_EQ(box.icon, MsgIcon::Critical);
+  }
   // The names of the files in a folder, sorted.
   static std::vector<std::string> filesIn(const std::string& path) {
     std::vector<std::string> names;
