@@ -1,6 +1,7 @@
 #pragma once
 // Loads through the engine's browsers without the dispatcher's pacing: each browser is sent again
-// at its DocumentComplete or NavigateError, the engine's handlers put back afterwards.
+// at its DocumentComplete or NavigateError, the engine's handlers put back afterwards. The
+// watchdog is held meanwhile: these loads bypass its books, and it would give them up unreported.
 
 #include <QEventLoop>
 #include <QTimer>
@@ -14,6 +15,8 @@ namespace pv::bench {
 inline void navigateDirectly(pv::Operating& op, const std::string& url, int count, int total) {
   int ended = 0, started = 0;
   QEventLoop loop;
+  const bool watchdog = op.Timer3.timerEnabled();
+  op.Timer3.setTimerEnabled(false);
   for (int k = 0; k < count; ++k) {
     auto next = [&, k](int) {
       if (++ended >= total)
@@ -34,6 +37,7 @@ inline void navigateDirectly(pv::Operating& op, const std::string& url, int coun
     op.Web(k).DocumentComplete = [&op](int i) { op.Web_DocumentComplete(i); };
     op.Web(k).NavigateError = [&op](int i) { op.Web_NavigateError(i); };
   }
+  op.Timer3.setTimerEnabled(watchdog);
 }
 
 }  // namespace pv::bench

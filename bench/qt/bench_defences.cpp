@@ -46,6 +46,7 @@ struct Figures {
   std::atomic<long> searches{0};
   std::atomic<int> open{0};
   std::atomic<int> mostOpen{0};
+  std::atomic<int> answering{0};  // trickling answers still connected
 };
 
 // Answers the n-th search by the pattern; every other request gets a 404.
@@ -71,8 +72,9 @@ void serve(Figures& figures, bool mixed) {
     QObject::connect(s, &QTcpSocket::disconnected, [&figures] { --figures.open; });
   };
   auto* drip = new QTimer;
-  QObject::connect(drip, &QTimer::timeout, [trickling] {
+  QObject::connect(drip, &QTimer::timeout, [trickling, &figures] {
     for (QTcpSocket* s : *trickling) s->write(QByteArray(64, 'x'));
+    figures.answering = int(trickling->size());
   });
   drip->start(2000);
   figures.port = http->port();
@@ -112,13 +114,12 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
     pv::Operating& op = engine.op;
     op.Threads.setText("19");  // 20 browsers in service
 
-    // Each second: renderers beyond the navigations under way (the reserved browsers, but for
-    // one that a dispatch holds in its pause and has not sent yet).
+    // Four times a second: renderers beyond the navigations under way (the reserved browsers, but
+    // for one that a dispatch holds in its pause and has not sent yet), and how long at most they
+    // stayed beyond that plus one: a renderer may take up to 2 s to end after its page.
     // Reading /proc costs this process CPU time of its own, kept apart from the program's.
-    // A renderer may take up to 2 s to end after its page: an excess in three samples in a row
-    // outlived that.
-    int beyond = -100, lasting = -100;
-    std::vector<int> excess;
+    constexpr int kSampleMs = 250;
+    int beyond = -100, stretch = 0, longest = 0;
     double samplingCpu = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
@@ -126,17 +127,17 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
       const auto& idle = op.IdleOnes.items();
       const int reserved = int(std::count(idle.begin(), idle.end(), "1"));
       const int underWay = std::max(0, reserved - (op.MainRun.running() ? 1 : 0));
-      excess.push_back(renderers() - underWay);
-      beyond = std::max(beyond, excess.back());
-      if (excess.size() >= 3)
-        lasting = std::max(lasting, std::min({excess.end()[-1], excess.end()[-2], excess.end()[-3]}));
+      const int excess = renderers() - underWay;
+      beyond = std::max(beyond, excess);
+      stretch = excess > 1 ? stretch + kSampleMs : 0;
+      longest = std::max(longest, stretch);
       samplingCpu += ProcessTree::cpuSeconds() - cpu;
     });
 
     QTimer::singleShot(0, [&] { op.Image3.click(); });
     QElapsedTimer clock;
     clock.start();
-    sampler.start(1000);
+    sampler.start(kSampleMs);
     const double cpu0 = ProcessTree::cpuSeconds();
     wait(std::min(60.0, seconds / 2));
     const double firstPart = clock.elapsed() / 1000.0;
@@ -148,13 +149,14 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
            100 * (ProcessTree::cpuSeconds() - samplingCpu - cpu0) / (clock.elapsed() / 1000.0));
     figure("most_open", figures.mostOpen);
     figure("renderers_beyond", beyond);
-    figure("renderers_beyond_lasting", lasting);
+    figure("renderers_beyond_longest_ms", longest);
     sampler.stop();
 
     op.Image4.click();  // Stop
     while (op.MainRun.running()) wait(0.1);
     wait(40);
     figure("stopped_open", figures.open);
+    figure("stopped_answering", figures.answering);
     figure("stopped_renderers", renderers());
   }
   std::error_code ec;
@@ -170,8 +172,9 @@ const Row kRows[] = {
     {"per_minute", "queries reaching it a minute, after the first"},
     {"most_open", "most connections open at once (20 browsers)"},
     {"renderers_beyond", "renderers beyond navigations under way, most"},
-    {"renderers_beyond_lasting", "the same, in 3 samples in a row (over 2 s)"},
+    {"renderers_beyond_longest_ms", "longest time beyond them plus one (ms)"},
     {"stopped_open", "connections open 40 s after Stop"},
+    {"stopped_answering", "of them, carrying a query (an answer under way)"},
     {"stopped_renderers", "renderer processes 40 s after Stop"},
     {"ui_cpu_running", "UI process CPU while running (% core)"},
 };

@@ -85,13 +85,14 @@ void QtBrowser::newPage() {
   if (old) old->deleteLater();
 }
 
-void QtBrowser::givePageBack() {
+void QtBrowser::givePageBack(bool underWay) {
   QuietPage* page = page_;
   if (!page) return;
   page_ = nullptr;
   page->disconnect(this);
-  // Deleted once the signal under way has returned; its renderer should end with it.
-  rt_.reaper().pageGone(page->renderers());
+  // Deleted once the signal under way has returned; its renderer should end with it. One whose
+  // load is given up has nothing left to do: it ends now, script or no script.
+  rt_.reaper().pageGone(page->renderers(), underWay ? 0 : RendererReaper::kGraceMs);
   page->deleteLater();
 }
 
@@ -128,7 +129,7 @@ void QtBrowser::navigate(const std::string& address) {
   if (released_) throw std::runtime_error("browser closed");
   if (pagesUnseen()) {
     // A load under way goes with its page, unreported: nothing of it waits for the new one.
-    givePageBack();
+    givePageBack(!endReported_);
     newPage();
   } else {
     if (!view()) throw std::runtime_error("browser closed");
@@ -150,7 +151,7 @@ void QtBrowser::stop() {
   if (endReported_) return;
   endReported_ = true;  // given up: its end is never reported
   if (pagesUnseen())
-    givePageBack();
+    givePageBack(true);
   else if (page_)
     page_->triggerAction(QWebEnginePage::Stop);
 }

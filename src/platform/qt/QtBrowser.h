@@ -41,8 +41,8 @@ class QtBrowser : public QObject, public BrowserEngine {
   bool pagesUnseen() const;
   void newPage();
   // None of the page's signals reaches the control any more, and it goes with its connections
-  // and its renderer; the next navigate() makes a fresh one.
-  void givePageBack();
+  // and its renderer; the next navigate() makes a fresh one. underWay: its load is given up.
+  void givePageBack(bool underWay = false);
   // A shown page whose renderer died: once the signal under way has returned, a fresh page takes
   // its place.
   void retirePage();

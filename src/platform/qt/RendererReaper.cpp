@@ -52,15 +52,19 @@ unsigned long long RendererReaper::startOf(qint64 pid) {
   return start;
 }
 
-void RendererReaper::pageGone(const QList<qint64>& pids) {
+void RendererReaper::pageGone(const QList<qint64>& pids, int graceMs) {
   for (qint64 pid : pids) {
     const unsigned long long start = startOf(pid);
     if (!start || !isRenderer(pid)) continue;
-    QTimer::singleShot(kGraceMs, this, [this, pid, start] {
+    auto end = [this, pid, start] {
       // The same process still (not a new one under a reused number), and no live page's.
       if (startOf(pid) == start && isRenderer(pid) && !inUse_(pid))
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-    });
+    };
+    if (graceMs <= 0)
+      end();
+    else
+      QTimer::singleShot(graceMs, this, end);
   }
 }
 
