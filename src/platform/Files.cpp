@@ -51,6 +51,15 @@ bool lockBy(int fd, Clock::time_point deadline) {
   }
 }
 
+// The same, or the file is closed and the save fails.
+void lockOrFail(int fd, Clock::time_point deadline, const std::string& tmp) {
+  if (lockBy(fd, deadline)) return;
+  int e = errno;
+  ::close(fd);
+  errno = e;
+  cannotSave("cannot lock", tmp);
+}
+
 // Whether the open file is still the one the name designates.
 bool isNamed(int fd, const std::string& name) {
   struct stat mine {}, named {};
@@ -74,12 +83,7 @@ int openTemporary(const std::string& tmp) {
         if (errno == EEXIST) continue;
         cannotSave("cannot create", tmp);
       }
-      if (!lockBy(fd, deadline)) {
-        int e = errno;
-        ::close(fd);
-        errno = e;
-        cannotSave("cannot lock", tmp);
-      }
+      lockOrFail(fd, deadline, tmp);
       if (isNamed(fd, tmp)) return fd;
       // Another save took it over meanwhile: start again.
       ::close(fd);
@@ -93,12 +97,7 @@ int openTemporary(const std::string& tmp) {
       // Opened only to wait for its lock: a pipe put there meanwhile must not block the open.
       int fd = ::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
-        if (!lockBy(fd, deadline)) {
-          int e = errno;
-          ::close(fd);
-          errno = e;
-          cannotSave("cannot lock", tmp);
-        }
+        lockOrFail(fd, deadline, tmp);
         // Renamed over its target by the save that held it: nothing left to remove.
         bool named = isNamed(fd, tmp);
         int removed = named ? ::unlink(tmp.c_str()) : 0;
