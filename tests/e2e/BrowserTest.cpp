@@ -1,13 +1,18 @@
 // The browser control over the real engine, against a server on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebEngineView>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "LoopbackServer.h"
 #include "platform/qt/QtBrowser.h"
@@ -19,6 +24,35 @@ namespace pv::test {
 namespace {
 
 constexpr int kTimeoutMs = 30000;
+
+// A field of /proc/<pid>/status ("PPid", "NSpid"), as its words.
+QStringList statusField(qint64 pid, const char* name) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  const std::string key = std::string(name) + ":";
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind(key, 0) == 0)
+      return QString::fromStdString(line.substr(key.size()))
+          .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+  return {};
+}
+
+// Every process below this one, by its parent.
+std::map<qint64, qint64> descendants() {
+  std::map<qint64, qint64> parent, below;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    bool ok = false;
+    const qint64 pid = QString::fromStdString(e.path().filename().string()).toLongLong(&ok);
+    if (ok) parent[pid] = statusField(pid, "PPid").value(0).toLongLong();
+  }
+  below[::getpid()] = 0;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto [pid, pp] : parent)
+      if (below.count(pp) && below.emplace(pid, pp).second) grew = true;
+  }
+  below.erase(::getpid());
+  return below;
+}
 
 class Pool : public Window {
  public:
@@ -63,6 +97,25 @@ class BrowserTest : public ::testing::Test {
   Pool pool{rt};
   Events ev;
 };
+
+TEST_F(BrowserTest, ThePagesRendererIsRecognisedAndSandboxedForAnOrdinaryUser) {
+  server.route("/page", {200, "<html><body><p>results</p></body></html>"});
+  navigate(server.url("/page"));
+  ASSERT_TRUE(ended());
+  const qint64 renderer = page()->renderProcessPid();
+  ASSERT_GT(renderer, 0);
+  EXPECT_TRUE(RendererReaper::isRenderer(renderer));
+  // None of the browser engine's zygotes, which fork the renderers, is taken for one.
+  const auto tree = descendants();
+  for (auto [pid, parent] : tree) {
+    SCOPED_TRACE(pid);
+    EXPECT_FALSE(RendererReaper::isRenderer(parent));
+  }
+  EXPECT_FALSE(RendererReaper::isRenderer(::getpid()));
+  // Root runs the browser engine without its sandbox; anyone else with it, and then a renderer
+  // has a PID namespace of its own.
+  EXPECT_EQ(statusField(renderer, "NSpid").size() > 1, ::geteuid() != 0);
+}
 
 TEST_F(BrowserTest, PageLoadReportsProgressThenDocumentComplete) {
   server.route("/page", {200, "<html><body><p>results</p></body></html>"});

@@ -29,16 +29,33 @@ qint64 parentOf(qint64 pid) {
   return parent;
 }
 
-// A renderer is forked by the browser engine's zygote, a child of this process.
-bool isRenderer(qint64 pid) {
-  const qint64 zygote = parentOf(pid);
-  if (zygote <= 1 || parentOf(zygote) != ::getpid()) return false;
-  std::ifstream f("/proc/" + std::to_string(zygote) + "/cmdline", std::ios::binary);
+bool isZygote(qint64 pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
   const std::string args((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   return args.find("--type=zygote") != std::string::npos;
 }
 
+// The first process of a PID namespace: its number there, the last one of NSpid, is 1.
+bool startsNamespace(qint64 pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind("NSpid:", 0) == 0) return line.substr(line.find_last_of(" \t") + 1) == "1";
+  return false;
+}
+
 }  // namespace
+
+bool RendererReaper::isRenderer(qint64 pid) {
+  // Unsandboxed, the zygote that forks renderers is a child of this process. Sandboxed, it runs
+  // in a PID namespace of its own, below that namespace's first process (a zygote too), which is
+  // the child of this process; renderers are forked into namespaces of their own below it.
+  const qint64 zygote = parentOf(pid);
+  if (zygote <= 1 || !isZygote(zygote) || startsNamespace(zygote)) return false;
+  qint64 above = parentOf(zygote);
+  if (above > 1 && above != ::getpid() && isZygote(above) && startsNamespace(above))
+    above = parentOf(above);
+  return above == ::getpid();
+}
 
 unsigned long long RendererReaper::startOf(qint64 pid) {
   std::istringstream rest = statFields(pid);

@@ -19,6 +19,8 @@ class RendererReaper : public QObject {
   // A process that runs (not ended, not a zombie): its start time since boot, in clock ticks;
   // 0 otherwise.
   static unsigned long long startOf(qint64 pid);
+  // A renderer of this process's browser engine, sandboxed or not (forked by its zygote).
+  static bool isRenderer(qint64 pid);
 
  private:
   std::function<bool(qint64)> inUse_;
