@@ -94,8 +94,9 @@ int openTemporary(const std::string& tmp) {
       continue;
     }
     if (S_ISREG(st.st_mode)) {
-      // Opened only to wait for its lock: a pipe put there meanwhile must not block the open.
-      int fd = ::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      // Opened only to wait for its lock, for writing as a network file system's emulated lock
+      // needs; a pipe put there meanwhile must not block the open.
+      int fd = ::open(tmp.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
         lockOrFail(fd, deadline, tmp);
         // Renamed over its target by the save that held it: nothing left to remove.
@@ -107,7 +108,8 @@ int openTemporary(const std::string& tmp) {
         if (removed != 0 && errno != ENOENT) cannotSave("cannot remove", tmp);
         continue;
       }
-      // One this program cannot even read is no save of this program under way.
+      // One this program cannot write (or a pipe without a reader) is no save of this program
+      // under way.
       if (errno == ENOENT) continue;
     }
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) cannotSave("cannot remove", tmp);
