@@ -1,18 +1,20 @@
 // The engine against a search engine that defends itself, on 127.0.0.1 in a process of its own:
 // answers that trickle for ever (the head, then 64 bytes every 2 s), pages whose script never
 // yields, and plain pages. 20 browsers in service, paced as the engine paces them.
-//   bench_defences [--seconds N] [--baseline OTHER]      (240 s of running by default)
+//   bench_defences [--seconds N] [--browsers N] [--baseline OTHER]   (240 s, 20 browsers by default)
 // Runs itself once per answer pattern, each time in a process of its own: "trickle" (every answer
 // trickles) and "mixed" (trickling, looping and plain in turn). With --baseline, OTHER (this
 // benchmark built from another version of the program) runs each pattern too, before this one,
 // and the figures stand side by side: queries reaching the search engine per minute after the
 // first minute, the most connections open at once, renderer processes beyond the navigations
-// under way, what is left 40 s after Stop, and the CPU of the UI process while running.
+// under way, how long trickling answers were held open, what is left 40 s after Stop, and the CPU
+// of the UI process while running. QTWEBENGINE_CHROMIUM_FLAGS reaches every run, for example
+// "--renderer-process-limit=8" for a browser engine that allows fewer renderers than browsers.
 //   bench_defences --pattern trickle|mixed ...           one run, figures as "= key value"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSet>
+#include <QHash>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "ForkedServer.h"
 #include "LoopbackHttp.h"
 #include "ProcessTree.h"
+#include "platform/qt/RendererReaper.h"
 
 namespace {
 
@@ -47,23 +50,50 @@ struct Figures {
   std::atomic<int> open{0};
   std::atomic<int> mostOpen{0};
   std::atomic<int> answering{0};  // trickling answers still connected
+  std::atomic<int> trickled{0};    // trickling answers begun
+  std::atomic<int> heldLong{0};    // of them, held open more than 35 s
+  std::atomic<int> longestHeldMs{0};
 };
+
+// How long a trickling answer is held open at most, while the watchdog frees its browser at 31 s.
+constexpr qint64 kHeldLongMs = 35000;
 
 // Answers the n-th search by the pattern; every other request gets a 404.
 void serve(Figures& figures, bool mixed) {
   static const QByteArray kLooping =
       "<html><body><p>results</p><script>while (true) {}</script></body></html>";
   static const QByteArray kPlain = "<html><body><p>results</p></body></html>";
-  auto* trickling = new QSet<QTcpSocket*>;
-  auto* http = new LoopbackHttp([&figures, mixed, trickling](QTcpSocket* s, const QByteArray& head) {
+  struct Answer {
+    QElapsedTimer since;
+    bool heldLong = false;
+  };
+  auto* trickling = new QHash<QTcpSocket*, Answer>;
+  // Notes how long the answer has been held; kept up to date for those still open by the drip.
+  auto held = [&figures](Answer& a) {
+    const int ms = int(a.since.elapsed());
+    for (int most = figures.longestHeldMs;
+         ms > most && !figures.longestHeldMs.compare_exchange_weak(most, ms);) {
+    }
+    if (ms > kHeldLongMs && !a.heldLong) {
+      a.heldLong = true;
+      ++figures.heldLong;
+    }
+  };
+  auto* http = new LoopbackHttp([&figures, mixed, trickling, held](QTcpSocket* s, const QByteArray& head) {
     if (!head.startsWith("GET /search")) return LoopbackHttp::reply(s, 404, {});
     const long n = figures.searches++;
     const int kind = mixed ? int(n % 3) : 0;
     if (kind == 1) return LoopbackHttp::reply(s, 200, kLooping);
     if (kind == 2) return LoopbackHttp::reply(s, 200, kPlain);
     s->write("HTTP/1.1 200 Answer\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<html>");
-    trickling->insert(s);
-    QObject::connect(s, &QObject::destroyed, [trickling, s] { trickling->remove(s); });
+    ++figures.trickled;
+    (*trickling)[s].since.start();
+    QObject::connect(s, &QTcpSocket::disconnected, [trickling, s, held] {
+      if (auto it = trickling->find(s); it != trickling->end()) {
+        held(*it);
+        trickling->erase(it);
+      }
+    });
   });
   http->onConnection = [&figures](QTcpSocket* s) {
     const int now = ++figures.open;
@@ -72,34 +102,26 @@ void serve(Figures& figures, bool mixed) {
     QObject::connect(s, &QTcpSocket::disconnected, [&figures] { --figures.open; });
   };
   auto* drip = new QTimer;
-  QObject::connect(drip, &QTimer::timeout, [trickling, &figures] {
-    for (QTcpSocket* s : *trickling) s->write(QByteArray(64, 'x'));
+  QObject::connect(drip, &QTimer::timeout, [trickling, &figures, held] {
+    for (auto it = trickling->begin(); it != trickling->end(); ++it) {
+      it.key()->write(QByteArray(64, 'x'));
+      held(*it);
+    }
     figures.answering = int(trickling->size());
   });
   drip->start(2000);
   figures.port = http->port();
 }
 
-// The browser engine's renderers: processes of the tree forked by one of its zygotes.
+// The browser engine's renderers, sandboxed or not.
 int renderers() {
   int n = 0;
-  for (int pid : ProcessTree::pids()) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    std::string state;
-    int parent = 0;
-    rest >> state >> parent;
-    if (state == "Z") continue;
-    std::ifstream f("/proc/" + std::to_string(parent) + "/cmdline", std::ios::binary);
-    const std::string args((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (args.find("--type=zygote") != std::string::npos) ++n;
-  }
+  for (int pid : ProcessTree::pids())
+    if (pv::RendererReaper::startOf(pid) && pv::RendererReaper::isRenderer(pid)) ++n;
   return n;
 }
 
-int runOne(int argc, char** argv, bool mixed, double seconds) {
+int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pv::bench::ForkedServer<Figures> server([mixed](Figures& f) { serve(f, mixed); });
   pv::QtRuntime::prepareProcess();
@@ -112,7 +134,7 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
   {
     pv::bench::EngineProgram engine(folder.string(), server.url("/search?q="));
     pv::Operating& op = engine.op;
-    op.Threads.setText("19");  // 20 browsers in service
+    op.Threads.setText(std::to_string(browsers - 1));  // one more browser is in service
 
     // Four times a second: renderers beyond the navigations under way (the reserved browsers, but
     // for one that a dispatch holds in its pause and has not sent yet), and how long at most they
@@ -150,6 +172,9 @@ int runOne(int argc, char** argv, bool mixed, double seconds) {
     figure("most_open", figures.mostOpen);
     figure("renderers_beyond", beyond);
     figure("renderers_beyond_longest_ms", longest);
+    figure("trickled", figures.trickled);
+    figure("held_long", figures.heldLong);
+    figure("longest_held_s", figures.longestHeldMs / 1000.0);
     sampler.stop();
 
     op.Image4.click();  // Stop
@@ -170,9 +195,12 @@ struct Row {
 };
 const Row kRows[] = {
     {"per_minute", "queries reaching it a minute, after the first"},
-    {"most_open", "most connections open at once (20 browsers)"},
+    {"most_open", "most connections open at once"},
     {"renderers_beyond", "renderers beyond navigations under way, most"},
     {"renderers_beyond_longest_ms", "longest time beyond them plus one (ms)"},
+    {"trickled", "trickling answers begun while running"},
+    {"held_long", "of them, held open more than 35 s"},
+    {"longest_held_s", "longest an answer was held open (s)"},
     {"stopped_open", "connections open 40 s after Stop"},
     {"stopped_answering", "of them, carrying a query (an answer under way)"},
     {"stopped_renderers", "renderer processes 40 s after Stop"},
@@ -204,6 +232,7 @@ int runAll(const char* self, const std::string& baseline, const std::string& opt
 int main(int argc, char** argv) {
   std::string pattern, baseline, options;
   double seconds = 240;
+  int browsers = 20;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--pattern") && i + 1 < argc) {
       pattern = argv[++i];
@@ -212,8 +241,11 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
       seconds = std::max(10.0, std::atof(argv[++i]));
       options += std::string(" --seconds ") + argv[i];
+    } else if (!std::strcmp(argv[i], "--browsers") && i + 1 < argc) {
+      browsers = std::clamp(std::atoi(argv[++i]), 5, 51);
+      options += " --browsers " + std::to_string(browsers);
     }
   }
   if (pattern.empty()) return runAll(argv[0], baseline, options);
-  return runOne(argc, argv, pattern == "mixed", seconds);
+  return runOne(argc, argv, pattern == "mixed", seconds, browsers);
 }
