@@ -392,5 +392,35 @@ TEST_F(BrowserTest, PageUnderWayGoesWithItsConnectionAndRendererWhenGivenUp) {
   }
 }
 
+TEST_F(BrowserTest, AFrozenRendererOfALoadedPageEndsWithinTwoSecondsOfTheEnd) {
+  // A renderer that no longer answers the browser engine outlives its page unless ended here.
+  pool.web.releasesFinishedPages = true;
+  server.route("/page", {200, "<html><body><p>results</p></body></html>"});
+  QList<qint64> renderers;
+  QElapsedTimer sinceEnd;
+  pool.web.DocumentComplete = [&](int) {
+    ++ev.complete;
+    sinceEnd.start();
+    for (qint64 pid : renderers) ::kill(static_cast<pid_t>(pid), SIGSTOP);
+  };
+  navigate(server.url("/page"));
+  // The renderer is known before the page has loaded, and given back with it.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (page()) renderers = page()->renderers();
+        return !renderers.empty() || ev.complete > 0;
+      },
+      kTimeoutMs));
+  ASSERT_TRUE(ended());
+  ASSERT_EQ(ev.complete, 1);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return std::none_of(renderers.begin(), renderers.end(),
+                            [](qint64 pid) { return RendererReaper::startOf(pid) != 0; });
+      },
+      2000 - int(sinceEnd.elapsed())));
+  for (qint64 pid : renderers) ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
 }  // namespace
 }  // namespace pv::test
