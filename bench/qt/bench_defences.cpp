@@ -7,9 +7,10 @@
 // benchmark built from another version of the program) runs each pattern too, before this one,
 // and the figures stand side by side: queries reaching the search engine per minute after the
 // first minute, the most connections open at once, renderer processes beyond the navigations
-// under way, how long trickling answers were held open, what is left 40 s after Stop, and the CPU
-// of the UI process while running. QTWEBENGINE_CHROMIUM_FLAGS reaches every run, for example
-// "--renderer-process-limit=8" for a browser engine that allows fewer renderers than browsers.
+// under way and how long one outlived its page, how long trickling answers were held open, what
+// is left 40 s after Stop, and the CPU of the UI process while running. QTWEBENGINE_CHROMIUM_FLAGS
+// reaches every run, for example "--renderer-process-limit=8" for a browser engine that allows
+// fewer renderers than browsers.
 //   bench_defences --pattern trickle|mixed ...           one run, figures as "= key value"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "ForkedServer.h"
 #include "LoopbackHttp.h"
 #include "ProcessTree.h"
+#include "platform/qt/QtBrowser.h"
 #include "platform/qt/RendererReaper.h"
 
 namespace {
@@ -114,11 +118,21 @@ void serve(Figures& figures, bool mixed) {
 }
 
 // The browser engine's renderers, sandboxed or not.
-int renderers() {
-  int n = 0;
+std::vector<int> renderers() {
+  std::vector<int> out;
   for (int pid : ProcessTree::pids())
-    if (pv::RendererReaper::startOf(pid) && pv::RendererReaper::isRenderer(pid)) ++n;
-  return n;
+    if (pv::RendererReaper::startOf(pid) && pv::RendererReaper::isRenderer(pid)) out.push_back(pid);
+  return out;
+}
+
+// The renderers of the pages the engine's browsers hold now.
+std::set<int> pagesRenderers(pv::Operating& op) {
+  std::set<int> out;
+  for (int k = 0; k < op.Web.UBoundPlusOne(); ++k)
+    if (op.Web.exists(k))
+      if (auto* b = dynamic_cast<pv::QtBrowser*>(op.Web(k).engine()); b && b->page())
+        out.insert(int(b->page()->renderProcessPid()));
+  return out;
 }
 
 int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
@@ -139,9 +153,11 @@ int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
     // Four times a second: renderers beyond the navigations under way (the reserved browsers, but
     // for one that a dispatch holds in its pause and has not sent yet), and how long at most they
     // stayed beyond that plus one: a renderer may take up to 2 s to end after its page.
+    // And how long at most a renderer outlived its page: no page of the browsers had it.
     // Reading /proc costs this process CPU time of its own, kept apart from the program's.
     constexpr int kSampleMs = 250;
-    int beyond = -100, stretch = 0, longest = 0;
+    int beyond = -100, stretch = 0, longest = 0, outlivedLongest = 0;
+    std::map<int, int> outliving;  // renderer, time it has outlived its page
     double samplingCpu = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
@@ -149,7 +165,17 @@ int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
       const auto& idle = op.IdleOnes.items();
       const int reserved = int(std::count(idle.begin(), idle.end(), "1"));
       const int underWay = std::max(0, reserved - (op.MainRun.running() ? 1 : 0));
-      const int excess = renderers() - underWay;
+      const std::vector<int> now = renderers();
+      const std::set<int> live = pagesRenderers(op);
+      std::map<int, int> still;
+      for (int pid : now)
+        if (!live.count(pid)) {
+          const int ms = outliving.count(pid) ? outliving[pid] + kSampleMs : 0;
+          still[pid] = ms;
+          outlivedLongest = std::max(outlivedLongest, ms);
+        }
+      outliving = std::move(still);
+      const int excess = int(now.size()) - underWay;
       beyond = std::max(beyond, excess);
       stretch = excess > 1 ? stretch + kSampleMs : 0;
       longest = std::max(longest, stretch);
@@ -172,6 +198,7 @@ int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
     figure("most_open", figures.mostOpen);
     figure("renderers_beyond", beyond);
     figure("renderers_beyond_longest_ms", longest);
+    figure("outlived_longest_ms", outlivedLongest);
     figure("trickled", figures.trickled);
     figure("held_long", figures.heldLong);
     figure("longest_held_s", figures.longestHeldMs / 1000.0);
@@ -182,7 +209,7 @@ int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
     wait(40);
     figure("stopped_open", figures.open);
     figure("stopped_answering", figures.answering);
-    figure("stopped_renderers", renderers());
+    figure("stopped_renderers", double(renderers().size()));
   }
   std::error_code ec;
   fs::remove_all(folder, ec);
@@ -198,6 +225,7 @@ const Row kRows[] = {
     {"most_open", "most connections open at once"},
     {"renderers_beyond", "renderers beyond navigations under way, most"},
     {"renderers_beyond_longest_ms", "longest time beyond them plus one (ms)"},
+    {"outlived_longest_ms", "longest a renderer outlived its page (ms)"},
     {"trickled", "trickling answers begun while running"},
     {"held_long", "of them, held open more than 35 s"},
     {"longest_held_s", "longest an answer was held open (s)"},
