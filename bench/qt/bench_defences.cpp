@@ -13,6 +13,7 @@
 // fewer renderers than browsers.
 //   bench_defences --pattern trickle|mixed ...           one run, figures as "= key value"
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
@@ -148,7 +149,15 @@ int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
   {
     pv::bench::EngineProgram engine(folder.string(), server.url("/search?q="));
     pv::Operating& op = engine.op;
-    op.Threads.setText(std::to_string(browsers - 1));  // one more browser is in service
+    {
+      // From 40 up the window warns in a box, answered as a user would.
+      QTimer answer;
+      QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->accept();
+      });
+      answer.start(50);
+      op.Threads.setText(std::to_string(browsers - 1));  // one more browser is in service
+    }
 
     // Four times a second: renderers beyond the navigations under way (the reserved browsers, but
     // for one that a dispatch holds in its pause and has not sent yet), and how long at most they
