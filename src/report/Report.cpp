@@ -1,5 +1,7 @@
 #include "report/Report.h"
 
+#include <vector>
+
 #include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/Files.h"
@@ -41,26 +43,38 @@ void Report::Timer1_Timer() {
   if (started_) return;
   started_ = true;
 
-  // The lists are looked up afresh after every pause: other handlers run meanwhile.
-  std::string total = m.QueryCountText();
-  int engines = forms.SearchEngines().List1.ListCount();
-  int domains = forms.Domain().Domains.ListCount();
+  // The report is of this one moment: the counters are made to match the lists as they stand,
+  // and the whole page is made from them before the first pause, so that nothing the user or
+  // the engine changes during the pauses reaches it. An engine window that is not loaded has no
+  // lists in use to follow.
+  if (forms.isLoaded("Operating")) forms.Operating().AdoptCurrentLists();
+  const std::vector<std::string>& domainList = forms.Domain().Domains.items();
+  const std::vector<std::string>& engineList = forms.SearchEngines().List1.items();
+  const int engines = static_cast<int>(engineList.size());
+  const int domains = static_cast<int>(domainList.size());
 
   ReportPage page(pieces());
-  page.Begin(total, engines, domains);
+  page.Begin(m.QueryCountText(), engines, domains);
   static const std::vector<std::string> kNoCounters;
   for (int i = 0; i < domains; ++i) {
-    m.Pause(0.1);
     // A domain's counters are looked for only when it has engine rows.
     const auto& counters = engines > 0 ? forms.Operating().TrackBox(i).items() : kNoCounters;
-    page.AppendDomain(forms.Domain().Domains.List(i), forms.SearchEngines().List1.items(), counters,
-                      engines);
+    page.AppendDomain(domainList[i], engineList, counters, engines);
   }
   page.End(rt.ShortDate());
+  page.text() += "\r\n";
+
+  // The window keeps its pace: a tenth of a second for each domain of the page.
+  for (int i = 0; i < domains; ++i) m.Pause(0.1);
 
   std::string path = m.ProgramFolder() + "/report.htm";
-  page.text() += "\r\n";
-  Files::WriteWhole(path, page.text());
+  try {
+    m.SaveFile(path, page.text());
+  } catch (const Files::SaveError&) {
+    // The box has told it; the window goes, and the next See Report tries again.
+    Unload();
+    return;
+  }
 
   m.Pause(1);
   forms.ReportView().Show();

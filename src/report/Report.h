@@ -9,8 +9,8 @@ namespace pv {
 
 struct Program;
 
-// The report window: a second after it opens, builds report.htm from the live counters, hands it
-// to the viewer and unloads itself.
+// The report window: a second after it opens, builds report.htm from the lists and counters of
+// that moment, hands it to the viewer and unloads itself.
 class Report : public Form {
  public:
   explicit Report(Program& program);

@@ -47,6 +47,30 @@ class ReportFixture : public SimProgram {
   bool reportOpen() const { return forms().isLoaded("Report"); }
   static const std::string& piece(int k) { return ReportTemplate::Piece(k); }
   Forms& forms() const { return program->forms; }
+
+  // The page as the template makes it, with names that need no character references.
+  static std::string row(const std::string& name, const std::string& counter) {
+    return piece(6) + name + piece(7) + counter + piece(8);
+  }
+  static std::string head(const std::string& total, int engines, int domains) {
+    return piece(0) + total + piece(1) + std::to_string(engines) + piece(2) +
+           std::to_string(domains) + piece(3);
+  }
+  std::string foot() const {
+    return piece(10) + "Generated On: " + sim->shortDate + piece(11) + "\r\n";
+  }
+  // engineNames[e], counters[d][e].
+  std::string page(const std::string& total, const std::vector<std::string>& domains,
+                   const std::vector<std::string>& engineNames,
+                   const std::vector<std::vector<std::string>>& counters) const {
+    std::string p = head(total, int(engineNames.size()), int(domains.size()));
+    for (std::size_t d = 0; d < domains.size(); ++d) {
+      p += piece(4) + domains[d] + piece(5);
+      for (std::size_t e = 0; e < engineNames.size(); ++e) p += row(engineNames[e], counters[d][e]);
+      p += piece(9);
+    }
+    return p + foot();
+  }
 };
 
 }  // namespace pv::test

@@ -1,29 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "ReportFixture.h"
-#include "platform/Files.h"
 
 namespace pv::test {
 namespace {
 
 class ReportTest : public ReportFixture {
  protected:
-  ~ReportTest() override { Files::setWriteFailure(nullptr); }
-
   // Two domains, two engines, counts as the engine stores them.
   void twoByTwo() {
     setDomains({"alpha.com", "beta.org"});
     setEngines({"http://www.search.com/q?", "https://find.example.net/s?q="});
     setCounters({{"3", "0"}, {"12", "5"}});
   }
-  std::string row(const std::string& name, const std::string& counter) {
-    return piece(6) + name + piece(7) + counter + piece(8);
-  }
-  std::string head(const std::string& total, int engines, int domains) {
-    return piece(0) + total + piece(1) + std::to_string(engines) + piece(2) +
-           std::to_string(domains) + piece(3);
-  }
-  std::string foot() { return piece(10) + "Generated On: " + sim->shortDate + piece(11) + "\r\n"; }
 };
 
 TEST_F(ReportTest, BuildsThePageHandsItToTheViewerAndUnloads) {
@@ -119,7 +108,7 @@ TEST_F(ReportTest, ReplacesAnEarlierReportWhole) {
   EXPECT_EQ(report(), head("", 0, 1) + piece(4) + "alpha.com" + piece(5) + piece(9) + foot());
 }
 
-TEST_F(ReportTest, CountersAreReadWhenTheirRowIsAppended) {
+TEST_F(ReportTest, WhatTheEngineCountsDuringTheBuildIsNotInThisReport) {
   twoByTwo();
   m().QueryCount = 20;
   seeReport();
@@ -130,7 +119,9 @@ TEST_F(ReportTest, CountersAreReadWhenTheirRowIsAppended) {
   });
   advance(3000);
   EXPECT_TRUE(report().starts_with(head("20", 2, 2)));
-  EXPECT_NE(report().find(row("Search.com", "13")), std::string::npos);
+  EXPECT_NE(report().find(piece(4) + "beta.org" + piece(5) + row("Search.com", "12")),
+            std::string::npos);
+  EXPECT_EQ(forms().Operating().TrackBox(1).List(0), "13");
 }
 
 // ---- the window's lifecycle ----
@@ -201,6 +192,7 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
+// A counter that the engine window does not hold (the lists set without it) stops the build.
 class ReportFailureTest : public ReportTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ReportFailureTest, LeavesTheWindowOpenAndBuildsNoMore) {
@@ -231,12 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
                       t.setDomains({"alpha.com", "beta.org"});
                       t.setEngines({"http://www.search.com/q?"});
                       t.setCounters({{"1"}});
-                    }},
-        FailureCase{"DiskFull",
-                    [](ReportFixture& t) {
-                      t.setDomains({"alpha.com"});
-                      t.setCounters({{}});
-                      Files::setWriteFailure([](const std::string&) { return true; });
                     }}),
     [](const auto& info) { return std::string(info.param.what); });
 
