@@ -95,15 +95,38 @@ std::string Module1::ProjectFile(const std::string& name) const {
   return ProjectFolder() + "/" + name;
 }
 
+void Module1::tellAndRethrow(const std::string& path, const char* done,
+                             const std::string& reason) {
+  std::string name = fs::path(path).filename().string();
+  rt.MsgBox(name + " could not be " + done + ": " + reason, MsgButtons::OK, MsgIcon::Critical,
+            ProgramTitle, MsgResult::OK);
+  throw;
+}
+
 void Module1::SaveFile(const std::string& path, const std::string& bytes) {
   try {
     Files::WriteWhole(path, bytes);
   } catch (const Files::SaveError& e) {
-    std::string name = fs::path(path).filename().string();
-    rt.MsgBox(name + " could not be saved: " + e.reason(), MsgButtons::OK, MsgIcon::Critical,
-              ProgramTitle, MsgResult::OK);
-    throw;
+    tellAndRethrow(path, "saved", e.reason());
   }
+}
+
+void Module1::LoadUserFile(RichText& reader, const std::string& path) {
+  try {
+    reader.LoadFile(path);
+  } catch (const Files::ReadError& e) {
+    tellAndRethrow(path, "read", e.reason());
+  }
+}
+
+bool Module1::FileToLoad(const std::string& path) {
+  if (FileExists(path)) return true;
+  try {
+    Files::RequireFindable(path);
+  } catch (const Files::ReadError& e) {
+    tellAndRethrow(path, "read", e.reason());
+  }
+  return false;
 }
 
 }  // namespace pv

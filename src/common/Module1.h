@@ -47,10 +47,18 @@ class Module1 {
   // Writes one of the user's files whole. A failure is shown in a box that names the file and
   // the system's reason, then raised on, so that the handler stops where it is.
   void SaveFile(const std::string& path, const std::string& bytes);
+  // Loads one of the user's files into a reader, failing as SaveFile does ("could not be read").
+  void LoadUserFile(RichText& reader, const std::string& path);
+  // Whether one of the user's files is there to be loaded: FileExists, except that a file whose
+  // presence cannot be found out (its folder may not be entered) fails as LoadUserFile does.
+  bool FileToLoad(const std::string& path);
 
   Runtime& rt;
 
  private:
+  // Tells a failed read or write of a user's file, then raises it on.
+  [[noreturn]] void tellAndRethrow(const std::string& path, const char* done,
+                                   const std::string& reason);
   std::uint64_t state_;
 };
 

@@ -30,8 +30,20 @@ std::function<bool(const std::string&)>& writeFailure() {
   return f;
 }
 
+std::function<bool(const std::string&)>& readFailure() {
+  static std::function<bool(const std::string&)> f;
+  return f;
+}
+
 [[noreturn]] void cannotRead(const std::string& what, const std::string& path) {
-  throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+  std::string reason = std::strerror(errno);
+  throw ReadError(what + " " + path + ": " + reason, reason);
+}
+
+void injectedReadFailure(const std::string& path) {
+  if (!readFailure() || !readFailure()(path)) return;
+  errno = EACCES;
+  cannotRead("cannot open", path);
 }
 
 [[noreturn]] void cannotSave(const std::string& what, const std::string& path) {
@@ -121,6 +133,7 @@ int openTemporary(const std::string& tmp) {
 }  // namespace
 
 std::string ReadWhole(const std::string& path) {
+  injectedReadFailure(path);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) cannotRead("cannot open", path);
   struct stat st {};
@@ -180,6 +193,13 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
   ::close(fd);
 }
 
+void RequireFindable(const std::string& path) {
+  injectedReadFailure(path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 || errno == ENOENT || errno == ENOTDIR) return;
+  cannotRead("cannot look up", path);
+}
+
 std::string TemporaryFileOf(const std::string& path) { return path + ".tmp"; }
 
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
@@ -208,6 +228,10 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
 
 void setWriteFailure(std::function<bool(const std::string& path)> fails) {
   writeFailure() = std::move(fails);
+}
+
+void setReadFailure(std::function<bool(const std::string& path)> fails) {
+  readFailure() = std::move(fails);
 }
 
 }  // namespace pv::Files

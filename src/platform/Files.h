@@ -11,11 +11,11 @@
 
 namespace pv::Files {
 
-// A write that failed. reason() is the system's word for it ("No space left on device"), or
-// "in use by another program" when another program held the temporary file past the wait.
-class SaveError : public std::runtime_error {
+// A file that could not be read or written. reason() is the system's word for it ("Permission
+// denied"), as the user is told.
+class FileError : public std::runtime_error {
  public:
-  SaveError(const std::string& what, std::string reason)
+  FileError(const std::string& what, std::string reason)
       : std::runtime_error(what), reason_(std::move(reason)) {}
   const std::string& reason() const { return reason_; }
 
@@ -23,8 +23,24 @@ class SaveError : public std::runtime_error {
   std::string reason_;
 };
 
-// The file's bytes; throws std::runtime_error when it cannot be read.
+// A read that failed.
+struct ReadError : FileError {
+  using FileError::FileError;
+};
+
+// A write that failed: the reason is also "in use by another program" when another program held
+// the temporary file past the wait.
+struct SaveError : FileError {
+  using FileError::FileError;
+};
+
+// The file's bytes; throws ReadError when it cannot be read.
 std::string ReadWhole(const std::string& path);
+
+// Returns when the path names something or nothing; throws ReadError when that cannot be found
+// out (a folder on its way that may not be entered), so that a file the user cannot reach is not
+// taken for a missing one.
+void RequireFindable(const std::string& path);
 
 // Replaces the file by these bytes; throws SaveError when it cannot be written. Waits at most
 // 2 seconds for another program that holds the temporary file.
@@ -39,5 +55,8 @@ bool MatchesPattern(const std::string& name, const std::string& pattern);
 
 // Tests only: a write to a path for which this answers true fails as a full disk would.
 void setWriteFailure(std::function<bool(const std::string& path)> fails);
+// Tests only: a read or look-up of a path for which this answers true fails as a file of another
+// user's would, also for root.
+void setReadFailure(std::function<bool(const std::string& path)> fails);
 
 }  // namespace pv::Files

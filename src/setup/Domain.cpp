@@ -41,16 +41,14 @@ void Domain::showCount() {
 }
 
 void Domain::LoadDomainList() {
-  ++generation_;
   if (m.ProjectName.empty()) m.ProjectName = "test";
-  Domains.Clear();
-  // The label follows the list even when reading fails below.
-  showCount();
+  // Read before anything changes: a list that cannot be read is told and leaves the list shown.
   std::string path = m.ProjectFile("dom.dat");
-  if (m.FileExists(path)) {
-    DomLoader.LoadFile(path);
-    ProcessCount();
-  }
+  bool present = m.FileToLoad(path);
+  if (present) m.LoadUserFile(DomLoader, path);
+  ++generation_;
+  Domains.Clear();
+  if (present) ProcessCount();
   showCount();
 }
 

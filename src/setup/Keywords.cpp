@@ -85,22 +85,42 @@ void Keywords::LoadProjectKeywords() {
 }
 
 void Keywords::List2_Click() {
+  if (showingMark_) return;
   int selected = List2.ListIndex();
   int mark = List3.ListIndex();
   if (selected < 0) return;
   DLAB.setCaption("Domain Selected: " + List2.List(selected));
-  if (!KeyBox.Text().empty() && mark >= 0) save(mark);
-  std::string path = keywordFile(selected);
-  if (m.FileExists(path)) {
-    KeyBox.LoadFile(path);
-    stripLineEnds();
-  } else {
-    KeyBox.setText("");
+  try {
+    if (!KeyBox.Text().empty() && mark >= 0) save(mark);
+    std::string path = keywordFile(selected);
+    if (m.FileToLoad(path)) {
+      m.LoadUserFile(KeyBox, path);
+      stripLineEnds();
+    } else {
+      KeyBox.setText("");
+    }
+  } catch (const std::exception&) {
+    // Told already. The editor still holds the marked domain's text, which the next save writes:
+    // the window shows that domain again.
+    showMark(mark);
+    throw;
   }
   baseline_ = KeyBox.Text();
   loadedFolder_ = m.ProjectFolder();
   loadedGeneration_ = forms.Domain().listGeneration();
   List3.setListIndex(selected);
+}
+
+void Keywords::showMark(int mark) {
+  if (mark < 0) return;
+  // Setting the selection from code raises the switch, which must not run again here.
+  showingMark_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{showingMark_};
+  List2.setListIndex(mark);
+  DLAB.setCaption("Domain Selected: " + List2.List(mark));
 }
 
 // Each pass removes a last LF, then a last CR; a pass that finds no CR ends the stripping.

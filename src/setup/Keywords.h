@@ -63,12 +63,15 @@ class Keywords : public Form {
   void save(int position);
   void stripLineEnds();
   void keepLeftText();
+  // After a switch that failed: the list and the caption name the marked domain again.
+  void showMark(int mark);
 
   // The editor's text as last loaded or saved: anything else in it was typed and is unsaved.
   std::string baseline_;
   // Where the marked domain's keywords came from: the project folder and the domain list's load.
   std::string loadedFolder_;
   std::uint64_t loadedGeneration_ = 0;
+  bool showingMark_ = false;
 };
 
 }  // namespace pv

@@ -60,7 +60,7 @@ void SearchEngines::Image3_Click() {
   for (Kind& k : kinds_) {
     if (!k.box.value()) continue;
     for (int i = 0; i < k.files.ListCount(); ++i) {
-      URLBOX.LoadFile(m.ProgramFolder() + "/" + k.files.List(i));
+      m.LoadUserFile(URLBOX, m.ProgramFolder() + "/" + k.files.List(i));
       ProcessCount();
     }
   }

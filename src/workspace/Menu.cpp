@@ -168,9 +168,16 @@ void Menu::LoadProject() {
         MsgButtons::OK, MsgIcon::Critical, "Must Choose Project", MsgResult::OK);
     return;
   }
+  // A project whose list cannot be read is not loaded: the current project stays current.
+  std::string before = m.ProjectName;
   m.ProjectName = List1.List(List1.ListIndex());
-  forms.Domain().LoadDomainList();
-  forms.Domain().Show();
+  try {
+    forms.Domain().LoadDomainList();
+    forms.Domain().Show();
+  } catch (const std::exception&) {
+    m.ProjectName = before;
+    throw;
+  }
   Hide();
 }
 

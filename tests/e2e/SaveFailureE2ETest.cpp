@@ -1,8 +1,9 @@
-// Saves that fail on the Qt backend: the box comes up once, names the file and the reason, and
-// the program goes on from where the handler stopped.
+// Saves and reads that fail on the Qt backend: the box comes up once, names the file and the
+// reason, and the program goes on from where the handler stopped.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -43,8 +44,13 @@ class SaveFailureE2ETest : public QtProgramTest {
     ASSERT_TRUE(l && row < l->count()) << control;
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
   }
-  // The one box answered since the last call: the failed save's, with the critical icon.
-  void expectOneSaveBox(const QString& text) {
+  int selectedRow(const Window& w) {
+    auto* l = qobject_cast<QListWidget*>(rt.widgetOf(w, "List2"));
+    if (!l || l->selectedItems().size() != 1) return -1;
+    return l->row(l->selectedItems().first());
+  }
+  // The one box answered since the last call: a failed save's or read's, with the critical icon.
+  void expectOneFileBox(const QString& text) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.done(); }, 10000));
     ASSERT_EQ(boxes.answered.size(), 1u);
     EXPECT_EQ(boxes.answered[0].text, text);
@@ -72,7 +78,7 @@ TEST_F(SaveFailureE2ETest, TheDomainContinueAndTheKeywordSwitchShowTheirFailedSa
   writeFile(inProject("dom.dat.tmp/inside"), "");
   boxes.press(kTitle, QMessageBox::Ok);
   click(domain, "Image3");
-  expectOneSaveBox("dom.dat could not be saved: Directory not empty");
+  expectOneFileBox("dom.dat could not be saved: Directory not empty");
   EXPECT_TRUE(rt.widgetOf(domain)->isVisible());
   EXPECT_FALSE(program->forms.isLoaded("Keywords"));
   EXPECT_FALSE(exists(inProject("dom.dat")));
@@ -95,11 +101,13 @@ TEST_F(SaveFailureE2ETest, TheDomainContinueAndTheKeywordSwitchShowTheirFailedSa
   QElapsedTimer clock;
   clock.start();
   clickItem(keywords, "List2", 1);
-  expectOneSaveBox("a0.dat could not be saved: in use by another program");
+  expectOneFileBox("a0.dat could not be saved: in use by another program");
   EXPECT_LT(clock.elapsed(), 2500 + 1000);  // the wait, and the box answered within a second
+  // The window names the domain whose text the editor still holds.
   auto* label = qobject_cast<QLabel*>(rt.widgetOf(keywords, "DLAB"));
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text(), "Domain Selected: b.example");
+  EXPECT_EQ(label->text(), "Domain Selected: a.example");
+  EXPECT_EQ(selectedRow(keywords), 0);
   EXPECT_EQ(editor->toPlainText(), "old+typed");
   EXPECT_EQ(readFile(inProject("a0.dat")), "old\r\n");
 
@@ -113,6 +121,55 @@ TEST_F(SaveFailureE2ETest, TheDomainContinueAndTheKeywordSwitchShowTheirFailedSa
   EXPECT_FALSE(rt.widgetOf(keywords)->isVisible());
   EXPECT_TRUE(boxes.answered.empty());
   EXPECT_TRUE(boxes.unexpected.empty());
+}
+
+TEST_F(SaveFailureE2ETest, AKeywordSwitchThatCannotLoadStaysOnTheDomainTheEditorHolds) {
+  writeFile(inProject("dom.dat"), "a.example\r\nb.example\r\n");
+  writeFile(inProject("a0.dat"), "old\r\n");
+  writeFile(inProject("a1.dat"), "b+kw\r\n");
+  // Another user's file, or for root, whom modes do not stop, one whose reading fails.
+  std::string reason = "Permission denied";
+  ::chmod(inProject("a1.dat").c_str(), 0);
+  if (::access(inProject("a1.dat").c_str(), R_OK) == 0) {
+    std::filesystem::remove(inProject("a1.dat"));
+    std::filesystem::create_symlink("/proc/self/mem", inProject("a1.dat"));
+    reason = "Input/output error";
+  }
+  Domain& domain = program->forms.Domain();
+  rt.dispatch([&] {
+    domain.LoadDomainList();
+    domain.Show();
+  });
+  click(domain, "Image3");
+  Keywords& keywords = program->forms.Keywords();
+  ASSERT_TRUE(keywords.visible());
+  auto* editor = qobject_cast<QPlainTextEdit*>(rt.widgetOf(keywords, "KeyBox"));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(editor, "+typed");
+
+  boxes.press(kTitle, QMessageBox::Ok);
+  clickItem(keywords, "List2", 1);
+  expectOneFileBox("a1.dat could not be read: " + QString::fromStdString(reason));
+  auto* label = qobject_cast<QLabel*>(rt.widgetOf(keywords, "DLAB"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Domain Selected: a.example");
+  EXPECT_EQ(selectedRow(keywords), 0);
+  EXPECT_EQ(editor->toPlainText(), "old+typed");
+
+  // Continue writes the editor to the domain it holds; the unreadable file stays as it was.
+  click(keywords, "Image3");
+  EXPECT_EQ(readFile(inProject("a0.dat")), "old+typed\r\n");
+  EXPECT_TRUE(program->forms.isLoaded("SearchEngines"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(inProject("a1.dat").c_str(), &st), 0);
+  if (reason == "Permission denied")
+    EXPECT_EQ(st.st_mode & 07777, 0u);
+  else
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(boxes.answered.empty());
+  EXPECT_TRUE(boxes.unexpected.empty());
+  ::chmod(inProject("a1.dat").c_str(), 0644);
 }
 
 }  // namespace

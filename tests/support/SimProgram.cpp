@@ -73,6 +73,7 @@ SimProgram::SimProgram() {
 
 SimProgram::~SimProgram() {
   Files::setWriteFailure(nullptr);
+  Files::setReadFailure(nullptr);
   program.reset();
   EXPECT_EQ(sim->pendingAnswers(), 0u) << "answers prepared for boxes that never came";
 }

@@ -66,7 +66,7 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     domain().Image3.click();
     EXPECT_EQ(failures.size(), 1u);
     ASSERT_EQ(sim->boxes.size(), 1u);
-    expectSaveBox("dom.dat could not be saved: " + f.reason);
+    expectFileBox("dom.dat could not be saved: " + f.reason);
     EXPECT_TRUE(domain().visible());
     EXPECT_EQ(domain().Domains.items(), (Items{"old.example", "new.example"}));
     ASSERT_TRUE(f.undo());
@@ -85,7 +85,7 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     EXPECT_EQ(failures.size(), 3u);
     ASSERT_EQ(sim->boxes.size(), 3u);
     EXPECT_EQ(sim->boxes[1].text, "a0.dat could not be saved: " + f.reason);
-    expectSaveBox("a0.dat could not be saved: " + f.reason);
+    expectFileBox("a0.dat could not be saved: " + f.reason);
     EXPECT_TRUE(keywords().visible());
     EXPECT_EQ(keywords().List3.ListIndex(), 0);
     EXPECT_EQ(keywords().KeyBox.Text(), "old+typed");
@@ -128,7 +128,7 @@ TEST_F(FolderFaultsTest, FullDiskWhileSavingKeywordsKeepsThePreviousFileWhole) {
   keywords().Image3.click();
   EXPECT_EQ(failures.size(), 2u);
   EXPECT_EQ(sim->boxes.size(), 2u);
-  expectSaveBox("a0.dat could not be saved: No space left on device");
+  expectFileBox("a0.dat could not be saved: No space left on device");
   EXPECT_EQ(readFile(inProject("a0.dat")), old);
   EXPECT_EQ(filesIn(folder / "proj"), (Items{"a0.dat", "a1.dat", "dom.dat"}));  // no temp file
   EXPECT_TRUE(keywords().visible());
@@ -166,8 +166,11 @@ TEST(DatabaseFaultsTest, DatabaseRemovedBetweenListingAndReadingStopsContinue) {
     if (&c == &se.URLBOX && p == Prop::Text && se.URLBOX.Text() == "a0\r\n")
       fs::remove(folder / "b.db0");
   };
+  sim.answer(MsgResult::OK);
   se.Image3.click();
   EXPECT_EQ(failures.size(), 1u);
+  ASSERT_EQ(sim.boxes.size(), 1u);
+  EXPECT_EQ(sim.boxes[0].text, "b.db0 could not be read: No such file or directory");
   EXPECT_EQ(se.List1.items(), Items{"a0"});
   EXPECT_TRUE(se.visible());
   EXPECT_FALSE(program.forms.isLoaded("Operating"));

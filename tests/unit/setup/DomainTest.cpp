@@ -183,7 +183,7 @@ TEST_F(DomainTest, ReaderTable) {
   EXPECT_EQ(domain().Domaincount.caption(), "Domain(s): 20001");
 }
 
-TEST_F(DomainTest, MissingOrUnreadableListLoadsEmpty) {
+TEST_F(DomainTest, MissingListLoadsEmptyAndAnUnreadableOneIsToldAndChangesNothing) {
   enterDomains({"a.example"});
   run([&] { domain().LoadDomainList(); });  // no dom.dat yet
   EXPECT_EQ(domain().Domains.ListCount(), 0);
@@ -196,10 +196,13 @@ TEST_F(DomainTest, MissingOrUnreadableListLoadsEmpty) {
   ASSERT_EQ(domain().Domaincount.caption(), "Domain(s): 1");
   std::filesystem::remove(inProject("dom.dat"));
   std::filesystem::create_symlink("/proc/self/mem", inProject("dom.dat"));
+  answer(MsgResult::OK);
   run([&] { domain().LoadDomainList(); });
   EXPECT_EQ(failures.size(), 1u);
-  EXPECT_EQ(domain().Domains.ListCount(), 0);
-  EXPECT_EQ(domain().Domaincount.caption(), "Domain(s): 0");
+  ASSERT_EQ(sim->boxes.size(), 1u);
+  expectFileBox("dom.dat could not be read: Input/output error");
+  EXPECT_EQ(domain().Domains.items(), Items{"a.example"});
+  EXPECT_EQ(domain().Domaincount.caption(), "Domain(s): 1");
 }
 
 TEST_F(DomainTest, FailedSaveKeepsTheOldFileAndTheWindow) {
@@ -210,7 +213,7 @@ TEST_F(DomainTest, FailedSaveKeepsTheOldFileAndTheWindow) {
   domain().Image3.click();
   EXPECT_EQ(failures.size(), 1u);
   EXPECT_EQ(sim->boxes.size(), 1u);
-  expectSaveBox("dom.dat could not be saved: No space left on device");
+  expectFileBox("dom.dat could not be saved: No space left on device");
   EXPECT_EQ(readFile(inProject("dom.dat")), "old.example\r\n");
   EXPECT_TRUE(domain().visible());
   EXPECT_FALSE(forms().isLoaded("Keywords"));
@@ -225,7 +228,7 @@ TEST_F(DomainTest, FailedSaveKeepsTheOldFileAndTheWindow) {
   domain().Image3.click();
   EXPECT_EQ(failures.size(), 2u);
   EXPECT_EQ(sim->boxes.size(), 2u);
-  expectSaveBox("dom.dat could not be saved: No such file or directory");
+  expectFileBox("dom.dat could not be saved: No such file or directory");
   EXPECT_TRUE(domain().visible());
   EXPECT_FALSE(exists(folder / "proj"));
 

@@ -151,9 +151,11 @@ TEST_F(KeywordsTest, FailedSaveIsShownAndKeepsTheFileTheTextAndTheMark) {
   keywords().List2.select(1);
   EXPECT_EQ(failures.size(), 1u);
   EXPECT_EQ(sim->boxes.size(), 1u);
-  expectSaveBox("a0.dat could not be saved: No space left on device");
+  expectFileBox("a0.dat could not be saved: No space left on device");
   EXPECT_EQ(readFile(inProject("a0.dat")), "old\r\n");
-  EXPECT_EQ(keywords().DLAB.caption(), "Domain Selected: b.example");
+  // The window names the domain whose text the editor still holds.
+  EXPECT_EQ(keywords().DLAB.caption(), "Domain Selected: a.example");
+  EXPECT_EQ(keywords().List2.ListIndex(), 0);
   EXPECT_EQ(keywords().List3.ListIndex(), 0);
   EXPECT_EQ(editor().Text(), "old+new");
 
@@ -161,7 +163,7 @@ TEST_F(KeywordsTest, FailedSaveIsShownAndKeepsTheFileTheTextAndTheMark) {
   answer(MsgResult::OK);
   keywords().Image3.click();
   EXPECT_EQ(sim->boxes.size(), 2u);
-  expectSaveBox("a0.dat could not be saved: No space left on device");
+  expectFileBox("a0.dat could not be saved: No space left on device");
   EXPECT_TRUE(keywords().visible());
   EXPECT_FALSE(forms().isLoaded("SearchEngines"));
 
@@ -217,7 +219,7 @@ TEST_F(KeywordsTest, TextLeftByBackReachesOnlyItsOwnFile) {
     EXPECT_EQ(editor().Text(), c.kept ? "typed" : "");
     // A text that cannot be kept is dropped as the others are, but not unseen.
     EXPECT_EQ(sim->boxes.size(), c.failing ? 1u : 0u);
-    if (c.failing) expectSaveBox("a0.dat could not be saved: No space left on device");
+    if (c.failing) expectFileBox("a0.dat could not be saved: No space left on device");
   }
 }
 

@@ -120,8 +120,11 @@ TEST_F(SearchEnginesTest, UnreadableFileStopsContinueWithWhatWasLoaded) {
   writeFile(inProgram("c.db1"), "c1\r\n");
   // Listed as an ordinary file, but reading it gives an I/O error.
   std::filesystem::create_symlink("/proc/self/mem", inProgram("b.db1"));
+  answer(MsgResult::OK);
   engines().Image3.click();
   EXPECT_EQ(failures.size(), 1u);
+  ASSERT_EQ(sim->boxes.size(), 1u);
+  expectFileBox("b.db1 could not be read: Input/output error");
   EXPECT_EQ(list(), (Items{"a0", "a1"}));
   EXPECT_TRUE(engines().visible());
   EXPECT_FALSE(forms().isLoaded("Operating"));

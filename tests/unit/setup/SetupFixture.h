@@ -44,9 +44,9 @@ class SetupFixture : public SimProgram {
     domain().Image3.click();
     ASSERT_TRUE(keywords().visible());
   }
-  // The last box is that of a save that failed, with this text: the program's title, one OK
-  // button and the critical icon.
-  void expectSaveBox(const std::string& text) {
+  // The last box is that of a read or a save that failed, with this text: the program's title,
+  // one OK button and the critical icon.
+  void expectFileBox(const std::string& text) {
     const BoxRecord& box = lastBox();
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.title, "Pellorvane SEO Professional Edition");
