@@ -405,7 +405,12 @@ WebBrowser::WebBrowser(Window& w, std::string name, Rect place, bool visible)
 // The engine goes before the base class tells the backend, which must not reach a dead engine.
 WebBrowser::~WebBrowser() { engine_.reset(); }
 
+bool IsWebAddress(std::string_view url) {
+  return StartsWithIgnoringCase(url, "http://") || StartsWithIgnoringCase(url, "https://");
+}
+
 void WebBrowser::Navigate2(const std::string& url) {
+  if (webAddressesOnly && !IsWebAddress(url)) throw NotAWebAddress(url);
   if (!engine_) engine_ = runtime().createBrowser(*this);
   engine_->navigate(url);
   location_ = url;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pv {
@@ -275,6 +276,16 @@ class RichText : public Control {
   std::string text_;
 };
 
+// The refusal of an address that is not http:// or https://, by a browser that loads only those.
+class NotAWebAddress : public std::invalid_argument {
+ public:
+  explicit NotAWebAddress(const std::string& url)
+      : std::invalid_argument("not a web address: " + url) {}
+};
+
+// True when the address starts with http:// or https://, in any case, with nothing before it.
+bool IsWebAddress(std::string_view url);
+
 class WebBrowser : public Control {
  public:
   WebBrowser(Window& w, std::string name, Rect place, bool visible = true);
@@ -296,6 +307,9 @@ class WebBrowser : public Control {
   // Once the end of a navigation has been reported, the page goes: nothing of it stays or runs
   // on, and the next Navigate2 loads into a fresh page. For browsers whose pages nobody reads.
   bool releasesFinishedPages = false;
+  // Navigate2 refuses every address but a web address with NotAWebAddress, before anything is
+  // loaded. For browsers whose addresses come from files of any origin.
+  bool webAddressesOnly = false;
 
  private:
   std::string location_;

@@ -33,11 +33,17 @@ class EngineFaultsE2ETest : public ::testing::Test {
   // One domain with its keywords, one database with these engines, and the engine window, each
   // of its browsers' ends recorded by the path it was sent to.
   Operating& engineFor(const std::vector<QString>& paths) {
+    std::vector<std::string> records;
+    for (const auto& p : paths) records.push_back(url(p + "?q="));
+    return engineWith(records);
+  }
+  // The same with these database records as they stand.
+  Operating& engineWith(const std::vector<std::string>& records) {
     makeFolder(folder / "shop");
     writeFile(folder / "shop/dom.dat", "alpha.test\r\n");
     writeFile(folder / "shop/a0.dat", "red\r\nshoes\r\n");
     std::string db;
-    for (const auto& p : paths) db += server.url(p + "?q=").toStdString() + "\r\n";
+    for (const auto& r : records) db += r + "\r\n";
     writeFile(folder / "faults.db0", db);
     program = std::make_unique<Program>(rt);
     program->module.ProjectName = "shop";
@@ -59,6 +65,7 @@ class EngineFaultsE2ETest : public ::testing::Test {
     }
     return op;
   }
+  std::string url(const QString& path) const { return server.url(path).toStdString(); }
   // Queries sent: moved to the ready queue and taken from it.
   long long sent(Operating& op) {
     return program->module.QueryCount.value_or(0) - op.ReadyToRoll.ListCount();
@@ -124,6 +131,51 @@ TEST_F(EngineFaultsE2ETest, BrowsersFreedByTheWatchdogLetGoOfTricklingPages) {
   for (const auto& kind : ends["/trickle"]) EXPECT_EQ(kind, "complete");
   op.Image4.click();  // Stop
   EXPECT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
+}
+
+TEST_F(EngineFaultsE2ETest, OnlyWebAddressRecordsAreLoadedAndTheyGoAtThePace) {
+  server.route("/search", {200, "<html><body>results</body></html>"});
+  const std::string local = folder / "local.html";
+  writeFile(local, "<html><body><script>fetch('" + url("/local-fetch") + "')</script></body></html>");
+  // Each would ask the server for a path of its own if it were loaded.
+  std::vector<std::string> records = {
+      "javascript:fetch('" + url("/js-fetch") + "')//",
+      "data:text/html,<script>fetch('" + url("/data-fetch") + "')</script>",
+      "view-source:" + url("/vs?q="),
+      "file:///etc/passwd#",
+      "file://" + local + "#",
+  };
+  for (int e = 0; e < 5; ++e) records.push_back(url("/search?e=" + QString::number(e) + "&q="));
+  Operating& op = engineWith(records);
+  op.Image3.click();  // Start: six browsers, one send or refusal every 1.1 s after its pause
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sent(op) >= 12; }, 1000 + 12 * 1100 + 3000))
+      << "sent " << sent(op);
+  op.Image4.click();  // Stop
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
+  QTest::qWait(1000);  // the scripts of a page that was loaded after all would have run by now
+
+  std::size_t searches = 0;
+  for (const auto& r : server.requests) {
+    EXPECT_TRUE(r.startsWith("/search?e=")) << r.toStdString();
+    searches += r.startsWith("/search?e=");
+  }
+  // Both kinds were drawn: each web record reached the server, the others left the queue unsent.
+  EXPECT_GE(searches, 1u);
+  EXPECT_LT(static_cast<long long>(searches), sent(op));
+  for (const auto& [path, kinds] : ends) EXPECT_TRUE(path.startsWith("/search")) << path.toStdString();
+  for (int k = 0; op.Web.exists(k); ++k) {
+    const std::string& at = op.Web(k).locationURL();
+    EXPECT_TRUE(at.empty() || at.rfind(url("/search?e="), 0) == 0) << k << ": " << at;
+  }
+}
+
+TEST_F(EngineFaultsE2ETest, APoolBrowserRefusesAWebAddressWithoutAHost) {
+  Operating& op = engineFor({"/search"});
+  for (const char* address : {"http:///etc/passwd", "https:///tmp/local.html#"}) {
+    SCOPED_TRACE(address);
+    EXPECT_THROW(op.Web(0).Navigate2(address), NotAWebAddress);
+  }
+  EXPECT_TRUE(op.Web(0).locationURL().empty());
 }
 
 }  // namespace

@@ -119,13 +119,15 @@ void QtBrowser::loadEnded(bool ok) {
 }
 
 void QtBrowser::navigate(const std::string& address) {
-  QString text = Ansi::toQt(address);
-  QUrl url;
-  if (text.startsWith('/'))
-    url = QUrl::fromLocalFile(text);
-  else
-    url = QUrl(text);
+  const QString text = Ansi::toQt(address);
+  // A plain path is a local file for the report viewer only.
+  const QUrl url = !control_.webAddressesOnly && text.startsWith('/') ? QUrl::fromLocalFile(text)
+                                                                       : QUrl(text);
   if (!url.isValid() || url.isRelative()) throw std::invalid_argument("address refused: " + address);
+  // The model has checked the text; this is what the browser engine would load.
+  if (control_.webAddressesOnly &&
+      ((url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()))
+    throw NotAWebAddress(address);
   if (released_) throw std::runtime_error("browser closed");
   if (pagesUnseen()) {
     // A load under way goes with its page, unreported: nothing of it waits for the new one.

@@ -98,11 +98,11 @@ TEST_F(DispatchTest, StopDuringTheWaitStillSendsThenNothingMore) {
 
 TEST_F(DispatchTest, RefusedSendKeepsTheUrlAtTheHeadAFewTimes) {
   Operating& o = dispatching(5, 0);
-  o.ReadyToRoll.AddItem("bad");
+  o.ReadyToRoll.AddItem("http://127.0.0.1/bad");
   o.ReadyToRoll.AddItem("http://127.0.0.1/good");
-  sim->refuses = [](const std::string& u) { return u == "bad"; };
+  sim->refuses = [](const std::string& u) { return u == "http://127.0.0.1/bad"; };
   advance(1150);
-  EXPECT_EQ(o.ReadyToRoll.List(0), "bad");
+  EXPECT_EQ(o.ReadyToRoll.List(0), "http://127.0.0.1/bad");
   EXPECT_EQ(o.IdleOnes.List(0), "1");  // stays reserved until an event or the watchdog
   advance(1100 * (Operating::kSendAttempts - 1));
   EXPECT_EQ(o.ReadyToRoll.items(), std::vector<std::string>{"http://127.0.0.1/good"});
@@ -161,6 +161,61 @@ TEST_F(DispatchTest, BrowserThatNeverAnswersIsFreedByTheWatchdog) {
   ASSERT_NE(browser, nullptr);
   EXPECT_EQ(browser->stops, 1);
 }
+
+struct AddressCase {
+  const char* name;
+  std::string address;
+  bool loaded;
+};
+
+class SendAddressTest : public DispatchTest, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(SendAddressTest, OnlyWebAddressesAreLoaded) {
+  const AddressCase& c = GetParam();
+  // One browser and no events: only a browser that the refusal frees can send the next record.
+  Operating& o = dispatching(1, 0);
+  o.ReadyToRoll.AddItem(c.address);
+  o.ReadyToRoll.AddItem("http://127.0.0.1/next");
+  advance(1150);  // reserved at 0.1 s, sent or refused at 1.1 s
+  EXPECT_EQ(o.ReadyToRoll.items(), std::vector<std::string>{"http://127.0.0.1/next"});
+  if (c.loaded) {
+    EXPECT_EQ(sent(), (std::vector<std::pair<int, std::string>>{{0, c.address}}));
+    EXPECT_EQ(o.IdleOnes.List(0), "1");
+    return;
+  }
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(o.IdleOnes.List(0), "0");
+  EXPECT_EQ(o.ReSetTimer.List(0), "0");
+  // The next tick takes the same browser, with its usual pause.
+  advance(1100);
+  EXPECT_EQ(sent(), (std::vector<std::pair<int, std::string>>{{0, "http://127.0.0.1/next"}}));
+  expectTimes({2.2});
+  EXPECT_TRUE(o.ReadyToRoll.items().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, SendAddressTest,
+    ::testing::Values(
+        AddressCase{"UpperCaseHttp", "HTTP://127.0.0.1/A?q=red", true},
+        AddressCase{"Https", "https://127.0.0.1/b?q=red", true},
+        AddressCase{"MixedCaseHttps", "hTtPs://127.0.0.1/c", true},
+        AddressCase{"Javascript", "javascript:fetch('http://127.0.0.1/js-fetch')//red", false},
+        AddressCase{"UpperCaseJavascript", "JAVASCRIPT:alert(1)", false},
+        AddressCase{"Data", "data:text/html,<script>fetch('http://127.0.0.1/')</script>", false},
+        AddressCase{"File", "file:///etc/passwd#red", false},
+        AddressCase{"ViewSource", "view-source:http://127.0.0.1/vs", false},
+        AddressCase{"About", "about:blank", false},
+        AddressCase{"Ftp", "ftp://127.0.0.1/red", false},
+        AddressCase{"BrowsersOwnPage", "chrome://settings", false},
+        AddressCase{"PlainPath", "/etc/passwd", false},
+        AddressCase{"LeadingBlank", " http://127.0.0.1/", false},
+        AddressCase{"LeadingTab", "\thttp://127.0.0.1/", false},
+        AddressCase{"LeadingControlCharacter", "\x01http://127.0.0.1/", false},
+        AddressCase{"OneSlash", "http:/127.0.0.1/", false},
+        AddressCase{"NoSlashes", "https:127.0.0.1", false},
+        AddressCase{"LongerScheme", "httpx://127.0.0.1/", false},
+        AddressCase{"Empty", "", false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pv::test
