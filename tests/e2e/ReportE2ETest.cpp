@@ -9,16 +9,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
+#include <optional>
 #include <set>
 
+#include "BoxAnswerer.h"
+#include "LoopbackServer.h"
 #include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
 #include "report/Report.h"
+#include "report/ReportTemplate.h"
 #include "report/ReportView.h"
 #include "setup/Domain.h"
 #include "setup/SearchEngines.h"
@@ -218,6 +224,105 @@ TEST_F(ReportE2ETest, TheViewerShowsTheBoxTablesAndPictures) {
     for (int x = 0; x < 60; ++x)
       colours.insert(shot.pixel(origin.x() + 20 + x, origin.y() + 200 + y));
   EXPECT_GT(colours.size(), 1u);
+}
+
+// The rows of a report.htm: each domain block's name and the counters of its engine rows.
+std::vector<std::pair<std::string, std::vector<long long>>> RowsOf(const std::string& page) {
+  auto piece = [](int k) -> const std::string& { return ReportTemplate::Piece(k); };
+  // What stands between the next a and the b after it, from `at` on; moves `at` past b.
+  auto between = [&](std::size_t& at, std::size_t end, int a, int b) -> std::optional<std::string> {
+    std::size_t from = page.find(piece(a), at);
+    if (from == std::string::npos || from >= end) return std::nullopt;
+    from += piece(a).size();
+    std::size_t to = page.find(piece(b), from);
+    at = to + piece(b).size();
+    return page.substr(from, to - from);
+  };
+  std::vector<std::pair<std::string, std::vector<long long>>> rows;
+  std::size_t at = 0;
+  while (auto name = between(at, page.size(), 4, 5)) {
+    const std::size_t end = page.find(piece(9), at);
+    std::vector<long long> counts;
+    while (auto counter = between(at, end, 7, 8)) counts.push_back(std::stoll(*counter));
+    rows.emplace_back(*name, counts);
+    at = end;
+  }
+  return rows;
+}
+
+TEST_F(ReportE2ETest, ADomainRemovedWhileTheReportBuildsLeavesItInTheReport) {
+  // Answers that come after the test: once every browser holds a request the dispatcher waits
+  // for a reply, and no send's pause lies under the report's pauses.
+  LoopbackServer server;
+  server.route("/search", {200, "<html></html>", 10 * 60 * 1000});
+  BoxAnswerer boxes;
+  const int n = 10;
+  makeFolder(folder / "shop");
+  std::string list;
+  std::vector<std::string> domains;
+  for (int d = 0; d < n; ++d) {
+    domains.push_back("d" + std::to_string(d) + ".test");
+    list += domains.back() + "\r\n";
+    writeFile(folder / ("shop/a" + std::to_string(d) + ".dat"),
+              "red\r\nshoes\r\nboots\r\nhats\r\ncoats\r\nsocks\r\n");
+  }
+  writeFile(folder / "shop/dom.dat", list);
+  writeFile(folder / "loop.db0", server.url("/search?q=").toStdString() + "\r\n");
+  program->module.ProjectName = "shop";
+  Domain& domain = forms().Domain();
+  rt.dispatch([&] { domain.Show(); });
+  SearchEngines& engines = forms().SearchEngines();
+  rt.dispatch([&] { engines.Show(); });
+  QTest::mouseClick(rt.widgetOf(engines, "Image3"), Qt::LeftButton);  // Continue
+  Operating& op = forms().Operating();
+  ASSERT_TRUE(op.visible());
+  QTest::mouseClick(rt.widgetOf(op, "Image3"), Qt::LeftButton);  // Start
+  auto allBusy = [&] {
+    const auto& idle = op.IdleOnes.items();
+    return std::none_of(idle.begin(), idle.end(), [](const std::string& s) { return s == "0"; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor(allBusy, 20000));
+
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(rt.widgetOf(op, "Image5"), Qt::LeftButton);  // See Report
+  // Half a second into the domains the user removes the first one in the domain window and
+  // brings the engine window forward, which takes the shortened list.
+  bool removed = false;
+  QTimer::singleShot(1500, [&] {
+    auto* l = qobject_cast<QListWidget*>(rt.widgetOf(domain, "Domains"));
+    ASSERT_NE(l, nullptr);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
+    rt.dispatch([&] { op.Show(); });
+    removed = op.listsInUse().domains.front() == "d1.test";
+  });
+  const std::string path = folder / "report.htm";
+  const double build = 1 + 0.1 * n;  // to the write; the viewer comes a second later
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exists(path); }, int(1000 * (build + 1))));
+  const qint64 written = clock.elapsed();
+  std::map<std::string, long long> received;
+  for (const QString& r : server.requests)
+    for (const std::string& d : domains)
+      received[d] += r.endsWith(QString::fromStdString("+" + d));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return forms().isLoaded("ReportView"); },
+                              int(1000 * (build + 2)) - int(clock.elapsed())));
+  EXPECT_GE(clock.elapsed(), qint64(1000 * (build + 1)) - 50);
+  EXPECT_GE(written, qint64(1000 * build) - 50);
+  EXPECT_TRUE(removed);
+
+  auto rows = RowsOf(readFile(path));
+  ASSERT_EQ(rows.size(), domains.size());
+  long long served = 0;
+  for (int d = 0; d < n; ++d) {
+    SCOPED_TRACE(domains[d]);
+    EXPECT_EQ(rows[d].first, domains[d]);
+    ASSERT_EQ(rows[d].second.size(), 1u);
+    EXPECT_GE(rows[d].second[0], received[domains[d]]);
+    served += received[domains[d]];
+  }
+  EXPECT_GT(served, 0);
+  op.Image4.click();  // Stop
+  EXPECT_TRUE(boxes.unexpected.empty());
 }
 
 }  // namespace
