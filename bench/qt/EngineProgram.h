@@ -3,6 +3,7 @@
 // window shown: what the benchmarks of the browser pool start from.
 
 #include <string>
+#include <vector>
 
 #include "app/Program.h"
 #include "engine/Operating.h"
@@ -16,6 +17,10 @@ class EngineProgram {
  public:
   // The project "bench" in `folder`, its domain example.test, the engine `prefix`.
   EngineProgram(const std::string& folder, const std::string& prefix, bool keepFinishedPages = false)
+      : EngineProgram(folder, std::vector<std::string>{prefix}, keepFinishedPages) {}
+  // The same with these database records.
+  EngineProgram(const std::string& folder, const std::vector<std::string>& records,
+                bool keepFinishedPages = false)
       : program(rt) {
     rt.endHook = [] {};
     rt.keepFinishedPages = keepFinishedPages;
@@ -23,7 +28,7 @@ class EngineProgram {
     program.module.ProgramTitle = "Pellorvane SEO Professional Edition";
     program.module.ProjectName = "bench";
     program.forms.Domain().Domains.AddItem("example.test");
-    program.forms.SearchEngines().List1.AddItem(prefix);
+    for (const std::string& r : records) program.forms.SearchEngines().List1.AddItem(r);
     op.Show();
   }
 

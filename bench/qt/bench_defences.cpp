@@ -1,9 +1,13 @@
 // The engine against a search engine that defends itself, on 127.0.0.1 in a process of its own:
 // answers that trickle for ever (the head, then 64 bytes every 2 s), pages whose script never
 // yields, and plain pages. 20 browsers in service, paced as the engine paces them.
-//   bench_defences [--seconds N] [--browsers N] [--baseline OTHER]   (240 s, 20 browsers by default)
+//   bench_defences [--seconds N] [--browsers N] [--baseline OTHER] [--patterns P,Q]
+// (240 s, 20 browsers, trickle,mixed by default)
 // Runs itself once per answer pattern, each time in a process of its own: "trickle" (every answer
-// trickles) and "mixed" (trickling, looping and plain in turn). With --baseline, OTHER (this
+// trickles), "mixed" (trickling, looping and plain in turn) and "records" (plain answers, and a
+// database of which half the records are not web addresses: javascript:, data:, view-source: and
+// file: records whose pages would ask the server for paths of their own, counted apart as
+// "others"). With --baseline, OTHER (this
 // benchmark built from another version of the program) runs each pattern too, before this one,
 // and the figures stand side by side: queries reaching the search engine per minute after the
 // first minute, the most connections open at once, renderer processes beyond the navigations
@@ -11,7 +15,7 @@
 // is left 40 s after Stop, and the CPU of the UI process while running. QTWEBENGINE_CHROMIUM_FLAGS
 // reaches every run, for example "--renderer-process-limit=8" for a browser engine that allows
 // fewer renderers than browsers.
-//   bench_defences --pattern trickle|mixed ...           one run, figures as "= key value"
+//   bench_defences --pattern trickle|mixed|records ...   one run, figures as "= key value"
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -52,6 +56,7 @@ using pv::bench::wait;
 struct Figures {
   std::atomic<int> port{0};
   std::atomic<long> searches{0};
+  std::atomic<long> others{0};  // requests for the paths of the records that are not web addresses
   std::atomic<int> open{0};
   std::atomic<int> mostOpen{0};
   std::atomic<int> answering{0};  // trickling answers still connected
@@ -63,8 +68,30 @@ struct Figures {
 // How long a trickling answer is held open at most, while the watchdog frees its browser at 31 s.
 constexpr qint64 kHeldLongMs = 35000;
 
+enum class Pattern { Trickle, Mixed, Records };
+
+// The paths that the records of the "records" pattern which are not web addresses would ask for.
+const char* const kOtherPaths[] = {"GET /js-fetch", "GET /data-fetch", "GET /vs", "GET /local-fetch"};
+
+// The records of the "records" pattern: as many web addresses as others.
+std::vector<std::string> records(const std::string& server, const fs::path& folder) {
+  const fs::path local = folder / "local.html";
+  std::ofstream(local, std::ios::binary)
+      << "<html><body><script>fetch('" << server << "/local-fetch')</script></body></html>";
+  std::vector<std::string> out = {
+      "javascript:fetch('" + server + "/js-fetch')//",
+      "data:text/html,<script>fetch('" + server + "/data-fetch')</script>",
+      "view-source:" + server + "/vs?q=",
+      "file:///etc/passwd#",
+      "file://" + local.string() + "#",
+  };
+  for (std::size_t i = 0, n = out.size(); i < n; ++i)
+    out.push_back(server + "/search?e=" + std::to_string(i) + "&q=");
+  return out;
+}
+
 // Answers the n-th search by the pattern; every other request gets a 404.
-void serve(Figures& figures, bool mixed) {
+void serve(Figures& figures, Pattern pattern) {
   static const QByteArray kLooping =
       "<html><body><p>results</p><script>while (true) {}</script></body></html>";
   static const QByteArray kPlain = "<html><body><p>results</p></body></html>";
@@ -84,10 +111,14 @@ void serve(Figures& figures, bool mixed) {
       ++figures.heldLong;
     }
   };
-  auto* http = new LoopbackHttp([&figures, mixed, trickling, held](QTcpSocket* s, const QByteArray& head) {
-    if (!head.startsWith("GET /search")) return LoopbackHttp::reply(s, 404, {});
+  auto* http = new LoopbackHttp([&figures, pattern, trickling, held](QTcpSocket* s, const QByteArray& head) {
+    if (!head.startsWith("GET /search")) {
+      for (const char* path : kOtherPaths)
+        if (head.startsWith(path)) ++figures.others;
+      return LoopbackHttp::reply(s, 404, {});
+    }
     const long n = figures.searches++;
-    const int kind = mixed ? int(n % 3) : 0;
+    const int kind = pattern == Pattern::Mixed ? int(n % 3) : pattern == Pattern::Records ? 2 : 0;
     if (kind == 1) return LoopbackHttp::reply(s, 200, kLooping);
     if (kind == 2) return LoopbackHttp::reply(s, 200, kPlain);
     s->write("HTTP/1.1 200 Answer\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<html>");
@@ -136,9 +167,9 @@ std::set<int> pagesRenderers(pv::Operating& op) {
   return out;
 }
 
-int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
+int runOne(int argc, char** argv, Pattern pattern, double seconds, int browsers) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  pv::bench::ForkedServer<Figures> server([mixed](Figures& f) { serve(f, mixed); });
+  pv::bench::ForkedServer<Figures> server([pattern](Figures& f) { serve(f, pattern); });
   pv::QtRuntime::prepareProcess();
   QApplication app(argc, argv);
   const fs::path folder = fs::temp_directory_path() / ("pv-defences-" + std::to_string(getpid()));
@@ -147,7 +178,9 @@ int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
       << "red\r\nshoes\r\nboots\r\nleather\r\n";
   const Figures& figures = server.figures();
   {
-    pv::bench::EngineProgram engine(folder.string(), server.url("/search?q="));
+    pv::bench::EngineProgram engine(folder.string(), pattern == Pattern::Records
+                                                         ? records(server.url(""), folder)
+                                                         : std::vector{server.url("/search?q=")});
     pv::Operating& op = engine.op;
     {
       // From 40 up the window warns in a box, answered as a user would.
@@ -202,6 +235,10 @@ int runOne(int argc, char** argv, bool mixed, double seconds, int browsers) {
     wait(seconds - firstPart);
     const double minutes = (clock.elapsed() / 1000.0 - firstPart) / 60;
     figure("per_minute", (figures.searches - after) / minutes);
+    figure("searches", figures.searches);
+    // Moved to the ready queue and taken from it: sent, or refused and dropped.
+    figure("records_sent", double(engine.program.module.QueryCount.value_or(0) - op.ReadyToRoll.ListCount()));
+    if (pattern == Pattern::Records) figure("others", figures.others);
     figure("ui_cpu_running",
            100 * (ProcessTree::cpuSeconds() - samplingCpu - cpu0) / (clock.elapsed() / 1000.0));
     figure("most_open", figures.mostOpen);
@@ -231,6 +268,9 @@ struct Row {
 };
 const Row kRows[] = {
     {"per_minute", "queries reaching it a minute, after the first"},
+    {"searches", "queries reaching it while running"},
+    {"records_sent", "records taken from the ready queue"},
+    {"others", "requests from the records not web addresses"},
     {"most_open", "most connections open at once"},
     {"renderers_beyond", "renderers beyond navigations under way, most"},
     {"renderers_beyond_longest_ms", "longest time beyond them plus one (ms)"},
@@ -246,9 +286,11 @@ const Row kRows[] = {
 
 using Runs = std::map<std::string, std::map<std::string, double>>;
 
-int runAll(const char* self, const std::string& baseline, const std::string& options) {
+int runAll(const char* self, const std::string& baseline, const std::string& options,
+           const std::string& patterns) {
   Runs runs;
-  for (const char* pattern : {"trickle", "mixed"}) {
+  std::stringstream list(patterns);
+  for (std::string pattern; std::getline(list, pattern, ',');) {
     if (!baseline.empty())
       pv::bench::runChild(baseline + " --pattern " + pattern + options, runs[std::string("base ") + pattern]);
     pv::bench::runChild(std::string(self) + " --pattern " + pattern + options, runs[pattern]);
@@ -267,12 +309,14 @@ int runAll(const char* self, const std::string& baseline, const std::string& opt
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern, baseline, options;
+  std::string pattern, baseline, options, patterns = "trickle,mixed";
   double seconds = 240;
   int browsers = 20;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--pattern") && i + 1 < argc) {
       pattern = argv[++i];
+    } else if (!std::strcmp(argv[i], "--patterns") && i + 1 < argc) {
+      patterns = argv[++i];
     } else if (!std::strcmp(argv[i], "--baseline") && i + 1 < argc) {
       baseline = argv[++i];
     } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
@@ -283,6 +327,10 @@ int main(int argc, char** argv) {
       options += " --browsers " + std::to_string(browsers);
     }
   }
-  if (pattern.empty()) return runAll(argv[0], baseline, options);
-  return runOne(argc, argv, pattern == "mixed", seconds, browsers);
+  if (pattern.empty()) return runAll(argv[0], baseline, options, patterns);
+  return runOne(argc, argv,
+                pattern == "mixed"     ? Pattern::Mixed
+                : pattern == "records" ? Pattern::Records
+                                       : Pattern::Trickle,
+                seconds, browsers);
 }
