@@ -87,7 +87,9 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
     EXPECT_EQ(sim->boxes[1].text, "a0.dat could not be saved: " + f.reason);
     expectFileBox("a0.dat could not be saved: " + f.reason);
     EXPECT_TRUE(keywords().visible());
+    EXPECT_EQ(keywords().List2.ListIndex(), 0);
     EXPECT_EQ(keywords().List3.ListIndex(), 0);
+    EXPECT_EQ(keywords().DLAB.caption(), "Domain Selected: old.example");
     EXPECT_EQ(keywords().KeyBox.Text(), "old+typed");
     ASSERT_TRUE(f.undo());
     EXPECT_EQ(readFile(inProject("a0.dat")), "old\r\n");
