@@ -405,9 +405,14 @@ WebBrowser::WebBrowser(Window& w, std::string name, Rect place, bool visible)
 // The engine goes before the base class tells the backend, which must not reach a dead engine.
 WebBrowser::~WebBrowser() { engine_.reset(); }
 
+namespace {
+
+// An address that starts with http:// or https://, in any case, with nothing before it.
 bool IsWebAddress(std::string_view url) {
   return StartsWithIgnoringCase(url, "http://") || StartsWithIgnoringCase(url, "https://");
 }
+
+}  // namespace
 
 void WebBrowser::Navigate2(const std::string& url) {
   if (webAddressesOnly && !IsWebAddress(url)) throw NotAWebAddress(url);

@@ -9,7 +9,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace pv {
@@ -282,9 +281,6 @@ class NotAWebAddress : public std::invalid_argument {
   explicit NotAWebAddress(const std::string& url)
       : std::invalid_argument("not a web address: " + url) {}
 };
-
-// True when the address starts with http:// or https://, in any case, with nothing before it.
-bool IsWebAddress(std::string_view url);
 
 class WebBrowser : public Control {
  public:

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,6 +61,15 @@ bool setImmutable(const std::string& path, bool on) {
   ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
   ::close(fd);
   return ok;
+}
+
+bool setUnwritable(const std::string& path, bool on) {
+  if (::geteuid() != 0) return ::chmod(path.c_str(), on ? 0555 : 0755) == 0;
+  return setImmutable(path, on);
+}
+
+const char* unwritableReason() {
+  return ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
 }
 
 SimProgram::SimProgram() {

@@ -30,6 +30,11 @@ void makeFolder(const std::string& path);
 // Sets or clears the immutable flag of a file or folder: nothing in it can be changed, created,
 // replaced or removed, also by root. False when this file system or user cannot.
 bool setImmutable(const std::string& path, bool on);
+// A folder in which nothing can be created or replaced, also by root: immutable, or read-only
+// for an ordinary user. False when the file system allows neither.
+bool setUnwritable(const std::string& path, bool on);
+// The system's reason for a write that such a folder stops.
+const char* unwritableReason();
 
 class SimProgram : public ::testing::Test {
  protected:

@@ -2,8 +2,6 @@
 // while its windows are open, a full disk, a database that vanishes between listing and reading.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Items = std::vector<std::string>;
-
-// A folder in which nothing can be created or replaced, also by root: immutable, or read-only
-// for an ordinary user. Returns false when the file system allows neither.
-bool setUnwritable(const std::string& path, bool on) {
-  if (::geteuid() != 0) return ::chmod(path.c_str(), on ? 0555 : 0755) == 0;
-  return setImmutable(path, on);
-}
 
 class FolderFaultsTest : public SetupFixture {
  protected:
@@ -47,7 +38,7 @@ TEST_F(FolderFaultsTest, ProjectFolderRemovedOrUnwritableWhileItsWindowsAreOpen)
        "No such file or directory"},
       {"unwritable", [&] { return setUnwritable(folder / "proj", true); },
        [&] { return setUnwritable(folder / "proj", false); },
-       ::geteuid() == 0 ? "Operation not permitted" : "Permission denied"},
+       unwritableReason()},
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.name);

@@ -1,7 +1,6 @@
 // The report of a running engine, reached through the windows: it shows the lists and counters of
 // its first tick whatever changes while it builds, and a report.htm that cannot be written is told.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -251,24 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
               },
               [](const std::string& report) { ::rmdir(report.c_str()); },
               [] { return std::string("Is a directory"); }},
-        // Root writes past a folder's mode; the immutable flag stops it too.
         Fault{"ProgramFolderNotWritable",
               [](ReportMomentTest&, const std::string& report) {
-                std::string folder = report.substr(0, report.rfind('/'));
-                return geteuid() == 0 ? setImmutable(folder, true)
-                                      : ::chmod(folder.c_str(), 0555) == 0;
+                return setUnwritable(report.substr(0, report.rfind('/')), true);
               },
               [](const std::string& report) {
-                std::string folder = report.substr(0, report.rfind('/'));
-                if (geteuid() == 0)
-                  setImmutable(folder, false);
-                else
-                  ::chmod(folder.c_str(), 0755);
+                setUnwritable(report.substr(0, report.rfind('/')), false);
               },
-              [] {
-                return std::string(geteuid() == 0 ? "Operation not permitted"
-                                                  : "Permission denied");
-              }}),
+              [] { return std::string(unwritableReason()); }}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
