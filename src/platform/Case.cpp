@@ -2,18 +2,26 @@
 
 namespace pv {
 
+namespace {
+
+void mapEach(std::string& s, const std::array<unsigned char, 256>& table) {
+  for (char& c : s) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+}
+
+}  // namespace
+
 std::string LowerCase(std::string s) {
-  for (char& c : s) c = LowerChar(c);
+  mapEach(s, CodePage::current().lowerTable());
   return s;
 }
 
 std::string UpperCase(std::string s) {
-  for (char& c : s) c = UpperChar(c);
+  mapEach(s, CodePage::current().upperTable());
   return s;
 }
 
 void MakeFirstUpperRestLower(std::string& s) {
-  for (char& c : s) c = LowerChar(c);
+  mapEach(s, CodePage::current().lowerTable());
   if (!s.empty()) s[0] = UpperChar(s[0]);
 }
 
@@ -24,8 +32,10 @@ std::string FirstUpperRestLower(std::string s) {
 
 bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
+  const auto& lower = CodePage::current().lowerTable();
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (LowerChar(s[i]) != LowerChar(prefix[i])) return false;
+    if (lower[static_cast<unsigned char>(s[i])] != lower[static_cast<unsigned char>(prefix[i])])
+      return false;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Windows-1252 bytes <-> QString at the widget boundary. Every byte maps to one character and
-// back unchanged; the five bytes that code page leaves undefined map to the C1 controls of the
-// same value. A character outside the code page becomes '?'.
+// Text of the code page in use <-> QString at the widget boundary. Every byte maps to one
+// character and back unchanged; a character outside the code page becomes '?' (or what the code
+// page composes it of).
 
 #include <QString>
 #include <string>
@@ -15,6 +15,8 @@ class Ansi {
   static char toByte(char32_t c);
   static QString toQt(const std::string& bytes);
   static std::string fromQt(const QString& text);
+  // The text as the code page keeps it: what a widget shows once its text has been taken.
+  static QString kept(const QString& text) { return toQt(fromQt(text)); }
 };
 
 }  // namespace pv
