@@ -79,16 +79,31 @@ std::string Module1::ProjectFolderOf(const std::string& name) const {
                name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                name.find('\0') == std::string::npos;
   if (!plain) throw std::invalid_argument("not a project name: " + name);
+  // The system's names are UTF-8; a folder that an older version named in single bytes keeps
+  // them.
+  const CodePage& page = CodePage::current();
+  const std::string own = page.toFileName(name);
   std::error_code ec;
-  if (fs::is_directory(base + "/" + name, ec)) return base + "/" + name;
-  std::string found;
+  for (const std::string& n : {own, name})
+    if (fs::is_directory(base + "/" + n, ec)) return base + "/" + n;
+  // Else the folder shown by that name (also with '?' for a character the code page lacks), or
+  // one shown so ignoring case: the first in byte order.
+  std::string exact, ignoringCase;
   for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
     std::string n = it->path().filename().string();
+    std::string shown = page.fromFileName(n);
+    if (!EqualsIgnoringCase(shown, name)) continue;
     std::error_code ec2;
-    if (EqualsIgnoringCase(n, name) && it->is_directory(ec2) && (found.empty() || n < found))
-      found = n;
+    if (!it->is_directory(ec2)) continue;
+    std::string& best = shown == name ? exact : ignoringCase;
+    if (best.empty() || n < best) best = n;
   }
-  return base + "/" + (found.empty() ? name : found);
+  if (!exact.empty()) return base + "/" + exact;
+  return base + "/" + (ignoringCase.empty() ? own : ignoringCase);
+}
+
+std::string Module1::ShownName(const std::string& path) {
+  return CodePage::current().fromFileName(fs::path(path).filename().string());
 }
 
 std::string Module1::ProjectFile(const std::string& name) const {
@@ -97,8 +112,7 @@ std::string Module1::ProjectFile(const std::string& name) const {
 
 void Module1::tellAndRethrow(const std::string& path, const char* done,
                              const std::string& reason) {
-  std::string name = fs::path(path).filename().string();
-  rt.MsgBox(name + " could not be " + done + ": " + reason, MsgButtons::OK, MsgIcon::Critical,
+  rt.MsgBox(ShownName(path) + " could not be " + done + ": " + reason, MsgButtons::OK, MsgIcon::Critical,
             ProgramTitle, MsgResult::OK);
   throw;
 }

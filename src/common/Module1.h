@@ -42,6 +42,8 @@ class Module1 {
   // The folder that a project name designates, by the same rule; throws for a name that is not
   // one plain folder name.
   std::string ProjectFolderOf(const std::string& name) const;
+  // The last name of a path as the windows show it: the system's UTF-8 in the code page.
+  static std::string ShownName(const std::string& path);
   // A file of the current project ("dom.dat", "a3.dat").
   std::string ProjectFile(const std::string& name) const;
   // Writes one of the user's files whole. A failure is shown in a box that names the file and

@@ -77,8 +77,7 @@ void Menu::FillProjectList(bool atLoad) {
     List1.Clear();
   }
   for (int i = 0; i < Dir1.ListCount(); ++i) {
-    const std::string& path = Dir1.List(i);
-    List1.AddItem(FirstUpperRestLower(path.substr(path.find_last_of('/') + 1)));
+    List1.AddItem(FirstUpperRestLower(m.ShownName(Dir1.List(i))));
   }
   if (atLoad && List1.ListCount() > 0) List1.setListIndex(0);
 }
