@@ -30,7 +30,7 @@ if(PV_E2E_SRC)
   add_executable(test_e2e ${PV_E2E_SRC})
   target_link_libraries(test_e2e PRIVATE pv_testsupport pv_qt Qt6::Network Qt6::Test GTest::gtest)
   gtest_discover_tests(test_e2e DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS e2e ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES LABELS e2e ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
 endif()
 
 if(PV_BENCH)
