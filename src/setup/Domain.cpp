@@ -41,8 +41,7 @@ void Domain::showCount() {
 }
 
 void Domain::LoadDomainList() {
-  if (m.ProjectName.empty()) m.ProjectName = "test";
-  OpenProject(m.ProjectName);
+  OpenProject(m.ProjectName.empty() ? std::string("test") : m.ProjectName);
 }
 
 void Domain::OpenProject(const std::string& name) {
