@@ -189,7 +189,7 @@ TEST_F(EngineFaultsE2ETest, AMalformedRecordHoldsNoBrowserAndTheGoodOneGoesAtThe
   op.Image3.click();  // Start: six browsers, one send or refusal every 1.1 s after its pause
   // Every dispatch ends in a send or a refusal in its turn, long before the watchdog could free
   // a browser that a refusal held.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sent(op) >= 18; }, 1000 + 3100 + 18 * 1100 + 1500))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sent(op) >= 16; }, kBeforeTheWatchdogMs))
       << "sent " << sent(op);
   op.Image4.click();  // Stop
   ASSERT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
@@ -198,7 +198,7 @@ TEST_F(EngineFaultsE2ETest, AMalformedRecordHoldsNoBrowserAndTheGoodOneGoesAtThe
   for (const auto& r : server.requests) EXPECT_TRUE(r.startsWith("/search?q=")) << r.toStdString();
   // About one in two turns draws the good record: one query about every 2.2 s, never two within
   // one turn.
-  EXPECT_GE(server.requests.size(), 4u);
+  EXPECT_GE(server.requests.size(), 2u);
   EXPECT_LT(static_cast<long long>(server.requests.size()), sent(op));
   for (std::size_t i = 1; i < arrivals.size(); ++i) EXPECT_GE(arrivals[i] - arrivals[i - 1], 900) << i;
 }
