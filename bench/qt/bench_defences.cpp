@@ -7,7 +7,8 @@
 // trickles), "mixed" (trickling, looping and plain in turn) and "records" (plain answers, and a
 // database of which half the records are not web addresses: javascript:, data:, view-source: and
 // file: records whose pages would ask the server for paths of their own, counted apart as
-// "others"). With --baseline, OTHER (this
+// "others"), "malformed" (plain answers, and a database of one good record and one whose host
+// holds a blank, which the browser engine refuses at once). With --baseline, OTHER (this
 // benchmark built from another version of the program) runs each pattern too, before this one,
 // and the figures stand side by side: queries reaching the search engine per minute after the
 // first minute, the most connections open at once, renderer processes beyond the navigations
@@ -15,7 +16,7 @@
 // is left 40 s after Stop, and the CPU of the UI process while running. QTWEBENGINE_CHROMIUM_FLAGS
 // reaches every run, for example "--renderer-process-limit=8" for a browser engine that allows
 // fewer renderers than browsers.
-//   bench_defences --pattern trickle|mixed|records ...   one run, figures as "= key value"
+//   bench_defences --pattern trickle|mixed|records|malformed ...   one run, figures as "= key value"
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -68,7 +69,7 @@ struct Figures {
 // How long a trickling answer is held open at most, while the watchdog frees its browser at 31 s.
 constexpr qint64 kHeldLongMs = 35000;
 
-enum class Pattern { Trickle, Mixed, Records };
+enum class Pattern { Trickle, Mixed, Records, Malformed };
 
 // The paths that the records of the "records" pattern which are not web addresses would ask for.
 const char* const kOtherPaths[] = {"GET /js-fetch", "GET /data-fetch", "GET /vs", "GET /local-fetch"};
@@ -118,7 +119,7 @@ void serve(Figures& figures, Pattern pattern) {
       return LoopbackHttp::reply(s, 404, {});
     }
     const long n = figures.searches++;
-    const int kind = pattern == Pattern::Mixed ? int(n % 3) : pattern == Pattern::Records ? 2 : 0;
+    const int kind = pattern == Pattern::Mixed ? int(n % 3) : pattern == Pattern::Trickle ? 0 : 2;
     if (kind == 1) return LoopbackHttp::reply(s, 200, kLooping);
     if (kind == 2) return LoopbackHttp::reply(s, 200, kPlain);
     s->write("HTTP/1.1 200 Answer\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<html>");
@@ -178,9 +179,10 @@ int runOne(int argc, char** argv, Pattern pattern, double seconds, int browsers)
       << "red\r\nshoes\r\nboots\r\nleather\r\n";
   const Figures& figures = server.figures();
   {
-    pv::bench::EngineProgram engine(folder.string(), pattern == Pattern::Records
-                                                         ? records(server.url(""), folder)
-                                                         : std::vector{server.url("/search?q=")});
+    std::vector<std::string> database{server.url("/search?q=")};
+    if (pattern == Pattern::Records) database = records(server.url(""), folder);
+    if (pattern == Pattern::Malformed) database.push_back("http://www.exa mple.test/search?q=");
+    pv::bench::EngineProgram engine(folder.string(), database);
     pv::Operating& op = engine.op;
     {
       // From 40 up the window warns in a box, answered as a user would.
@@ -330,7 +332,8 @@ int main(int argc, char** argv) {
   if (pattern.empty()) return runAll(argv[0], baseline, options, patterns);
   return runOne(argc, argv,
                 pattern == "mixed"     ? Pattern::Mixed
-                : pattern == "records" ? Pattern::Records
-                                       : Pattern::Trickle,
+                : pattern == "records"   ? Pattern::Records
+                : pattern == "malformed" ? Pattern::Malformed
+                                         : Pattern::Trickle,
                 seconds, browsers);
 }

@@ -133,14 +133,19 @@ void Module1::LoadUserFile(RichText& reader, const std::string& path) {
   }
 }
 
-bool Module1::FileToLoad(const std::string& path) {
-  if (FileExists(path)) return true;
+bool Module1::LoadUserFileIfThere(RichText& reader, const std::string& path) {
   try {
-    Files::RequireFindable(path);
+    if (!FileExists(path)) {
+      Files::RequireFindable(path);
+      return false;
+    }
+    reader.LoadFile(path);
+    return true;
+  } catch (const Files::NotAFile&) {
+    return false;
   } catch (const Files::ReadError& e) {
     tellAndRethrow(path, "read", e.reason());
   }
-  return false;
 }
 
 }  // namespace pv

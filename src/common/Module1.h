@@ -51,9 +51,12 @@ class Module1 {
   void SaveFile(const std::string& path, const std::string& bytes);
   // Loads one of the user's files into a reader, failing as SaveFile does ("could not be read").
   void LoadUserFile(RichText& reader, const std::string& path);
-  // Whether one of the user's files is there to be loaded: FileExists, except that a file whose
-  // presence cannot be found out (its folder may not be entered) fails as LoadUserFile does.
-  bool FileToLoad(const std::string& path);
+  // Loads one of the user's files into a reader when a plain file stands there, and answers
+  // whether one did. Anything else there (nothing, a folder, a pipe, a device, also one that
+  // took the file's place meanwhile) is no file: the reader stays as it was, and nothing waits
+  // on it. A file that is there but cannot be read, or whose presence cannot be found out (its
+  // folder may not be entered), fails as LoadUserFile does.
+  bool LoadUserFileIfThere(RichText& reader, const std::string& path);
 
   Runtime& rt;
 

@@ -40,6 +40,10 @@ std::function<bool(const std::string&)>& readFailure() {
   throw ReadError(what + " " + path + ": " + reason, reason);
 }
 
+[[noreturn]] void notAFile(const std::string& path) {
+  throw NotAFile("not a file: " + path, "not a file");
+}
+
 void injectedReadFailure(const std::string& path) {
   if (!readFailure() || !readFailure()(path)) return;
   errno = EACCES;
@@ -134,13 +138,23 @@ int openTemporary(const std::string& tmp) {
 
 std::string ReadWhole(const std::string& path) {
   injectedReadFailure(path);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a plain file is opened: opening a pipe would wait for a writer, a device may act on it.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) cannotRead("cannot open", path);
+  if (!S_ISREG(named.st_mode)) notAFile(path);
+  // What stands there by the time of the open may be something else again: it must not block.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) cannotRead("cannot open", path);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
     ::close(fd);
-    errno = EISDIR;
-    cannotRead("not a file", path);
+    errno = e;
+    cannotRead("cannot open", path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    notAFile(path);
   }
   std::string data;
   data.reserve(static_cast<std::size_t>(st.st_size));

@@ -28,13 +28,20 @@ struct ReadError : FileError {
   using FileError::FileError;
 };
 
+// A read of something that is no plain file (a folder, a pipe, a device): there is no file to
+// read there. Nothing waited on it.
+struct NotAFile : ReadError {
+  using ReadError::ReadError;
+};
+
 // A write that failed: the reason is also "in use by another program" when another program held
 // the temporary file past the wait.
 struct SaveError : FileError {
   using FileError::FileError;
 };
 
-// The file's bytes; throws ReadError when it cannot be read.
+// The file's bytes; throws NotAFile for anything but a plain file, without waiting on it, and
+// ReadError when it cannot be read.
 std::string ReadWhole(const std::string& path);
 
 // Returns when the path names something or nothing; throws ReadError when that cannot be found

@@ -275,18 +275,26 @@ class RichText : public Control {
   std::string text_;
 };
 
-// The refusal of an address that is not http:// or https://, by a browser that loads only those.
-class NotAWebAddress : public std::invalid_argument {
+// An address that the browser refuses at once for what it is (malformed, or a host that no host
+// name can be): nothing is loaded, and trying it again would load nothing either.
+class AddressRefused : public std::invalid_argument {
  public:
-  explicit NotAWebAddress(const std::string& url)
-      : std::invalid_argument("not a web address: " + url) {}
+  explicit AddressRefused(const std::string& url, const std::string& why = "address refused")
+      : std::invalid_argument(why + ": " + url) {}
+};
+
+// The refusal of an address that is not http:// or https://, by a browser that loads only those.
+class NotAWebAddress : public AddressRefused {
+ public:
+  explicit NotAWebAddress(const std::string& url) : AddressRefused(url, "not a web address") {}
 };
 
 class WebBrowser : public Control {
  public:
   WebBrowser(Window& w, std::string name, Rect place, bool visible = true);
   ~WebBrowser() override;
-  // Starts loading and returns; throws when the address is refused at once.
+  // Starts loading and returns; throws AddressRefused when the address is refused at once for
+  // good, anything else when the browser cannot take a load now.
   void Navigate2(const std::string& url);
   // Gives up the navigation under way: it reports no end, and nothing of its page goes on.
   void Stop();

@@ -23,7 +23,8 @@ struct ProgramEnded {};
 class BrowserEngine {
  public:
   virtual ~BrowserEngine() = default;
-  // Starts loading; throws std::invalid_argument when the address is refused at once.
+  // Starts loading; throws AddressRefused when the address is refused at once for what it is,
+  // anything else when this browser cannot take a load now.
   virtual void navigate(const std::string& url) = 0;
   // Gives up the navigation under way, if any: nothing more of it is reported or goes on.
   virtual void stop() {}

@@ -41,11 +41,14 @@ void Domain::showCount() {
 }
 
 void Domain::LoadDomainList() {
-  if (m.ProjectName.empty()) m.ProjectName = "test";
-  // Read before anything changes: a list that cannot be read is told and leaves the list shown.
-  std::string path = m.ProjectFile("dom.dat");
-  bool present = m.FileToLoad(path);
-  if (present) m.LoadUserFile(DomLoader, path);
+  OpenProject(m.ProjectName.empty() ? std::string("test") : m.ProjectName);
+}
+
+void Domain::OpenProject(const std::string& name) {
+  // Read before anything changes: the box of a list that cannot be read lets other handlers run,
+  // and they find the project and the list as they were.
+  bool present = m.LoadUserFileIfThere(DomLoader, m.ProjectFolderOf(name) + "/dom.dat");
+  m.ProjectName = name;
   ++generation_;
   Domains.Clear();
   if (present) ProcessCount();

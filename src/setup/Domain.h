@@ -2,6 +2,7 @@
 // The domain window: the project's ordered domain list, entered here and stored as dom.dat.
 
 #include <cstdint>
+#include <string>
 
 #include "common/Form.h"
 
@@ -49,6 +50,9 @@ class Domain : public Form {
 
   // Loads the current project's domain list (dom.dat) into Domains.
   void LoadDomainList();
+  // Makes the named project current with its domain list, once its dom.dat has been read: a list
+  // that cannot be read is told and changes nothing, neither the list nor the current project.
+  void OpenProject(const std::string& name);
   // Splits DomLoader's text into items of Domains, then empties DomLoader.
   void ProcessCount();
   // Counts the runs of LoadDomainList: a change tells that the list was replaced by a project's.

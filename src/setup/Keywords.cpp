@@ -31,7 +31,7 @@ Keywords::Keywords(Program& program) : Form(program.rt, program.module, program.
 std::string Keywords::keywordFile(int position) const {
   std::string name = "a";
   name.append(std::to_string(position)).append(".dat");
-  return m.ProjectFile(name);
+  return m.ProjectFolderOf(project_) + "/" + name;
 }
 
 void Keywords::save(int position) {
@@ -66,6 +66,7 @@ void Keywords::keepLeftText() {
 void Keywords::LoadProjectKeywords() {
   if (m.ProjectName.empty()) m.ProjectName = "test";
   keepLeftText();
+  project_ = m.ProjectName;
   KeyBox.setText("");
   baseline_.clear();
   List2.Clear();
@@ -93,12 +94,10 @@ void Keywords::List2_Click() {
   try {
     if (!KeyBox.Text().empty() && mark >= 0) save(mark);
     std::string path = keywordFile(selected);
-    if (m.FileToLoad(path)) {
-      m.LoadUserFile(KeyBox, path);
+    if (m.LoadUserFileIfThere(KeyBox, path))
       stripLineEnds();
-    } else {
+    else
       KeyBox.setText("");
-    }
   } catch (const std::exception&) {
     // Told already. The editor still holds the marked domain's text, which the next save writes:
     // the window shows that domain again.
@@ -106,7 +105,7 @@ void Keywords::List2_Click() {
     throw;
   }
   baseline_ = KeyBox.Text();
-  loadedFolder_ = m.ProjectFolder();
+  loadedFolder_ = m.ProjectFolderOf(project_);
   loadedGeneration_ = forms.Domain().listGeneration();
   List3.setListIndex(selected);
 }

@@ -66,6 +66,9 @@ class Keywords : public Form {
   // After a switch that failed: the list and the caption name the marked domain again.
   void showMark(int mark);
 
+  // The project whose domains the lists hold: the editor reads and writes its files, whichever
+  // project is current meanwhile.
+  std::string project_;
   // The editor's text as last loaded or saved: anything else in it was typed and is unsaved.
   std::string baseline_;
   // Where the marked domain's keywords came from: the project folder and the domain list's load.

@@ -43,27 +43,35 @@ SearchEngines::SearchEngines(Program& program)
        "information see our webpage.");
 }
 
-void SearchEngines::ProcessCount() {
+std::vector<std::string> SearchEngines::takeRecords() {
   std::vector<std::string> records;
   SplitLines(URLBOX.Text(), kMaxRecordsPerFile, true,
              [&records](std::string_view line) { records.emplace_back(line); });
-  List1.AddItems(std::move(records));
   URLBOX.setText("");
+  return records;
 }
+
+void SearchEngines::ProcessCount() { List1.AddItems(takeRecords()); }
 
 void SearchEngines::Image3_Click() {
   Image3.setMousePointer(Pointer::Hourglass);
-  List1.Clear();
   // Setting the pattern lists the folder afresh, so files added or removed since count now.
   for (Kind& k : kinds_)
     if (k.box.value()) k.files.setPattern(k.pattern);
+  // Every file is read before the list changes: the box of one that cannot be read lets the
+  // engine run, and it finds the list whole, as it was before this Continue.
+  std::vector<std::string> records;
   for (Kind& k : kinds_) {
     if (!k.box.value()) continue;
     for (int i = 0; i < k.files.ListCount(); ++i) {
       m.LoadUserFile(URLBOX, m.ProgramFolder() + "/" + k.files.List(i));
-      ProcessCount();
+      std::vector<std::string> file = takeRecords();
+      records.insert(records.end(), std::make_move_iterator(file.begin()),
+                     std::make_move_iterator(file.end()));
     }
   }
+  List1.Clear();
+  List1.AddItems(std::move(records));
   forms.Operating().Show();
   Hide();
   Image3.setMousePointer(Pointer::Arrow);

@@ -2,6 +2,9 @@
 // The search-engine window: which kinds of engine databases (*.db0 to *.db3 in the program
 // folder) make up the engine list of the run.
 
+#include <string>
+#include <vector>
+
 #include "common/Form.h"
 
 namespace pv {
@@ -49,6 +52,9 @@ class SearchEngines : public Form {
   void Image9_Click();
 
  private:
+  // The records of URLBOX's text, which is emptied.
+  std::vector<std::string> takeRecords();
+
   struct Kind {
     CheckBox& box;
     FileList& files;

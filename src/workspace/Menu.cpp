@@ -139,8 +139,7 @@ void Menu::CreateProject() {
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
       throw std::runtime_error("project exists: " + folder);
     if (::mkdir(folder.c_str(), 0777) != 0) failWithErrno("cannot create " + folder);
-    m.ProjectName = name;
-    forms.Domain().LoadDomainList();
+    forms.Domain().OpenProject(name);
     forms.Domain().Show();
     Hide();
   } catch (const std::exception&) {
@@ -168,15 +167,8 @@ void Menu::LoadProject() {
     return;
   }
   // A project whose list cannot be read is not loaded: the current project stays current.
-  std::string before = m.ProjectName;
-  m.ProjectName = List1.List(List1.ListIndex());
-  try {
-    forms.Domain().LoadDomainList();
-    forms.Domain().Show();
-  } catch (const std::exception&) {
-    m.ProjectName = before;
-    throw;
-  }
+  forms.Domain().OpenProject(List1.List(List1.ListIndex()));
+  forms.Domain().Show();
   Hide();
 }
 

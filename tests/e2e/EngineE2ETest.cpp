@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
@@ -116,6 +117,21 @@ TEST_F(EngineE2ETest, QueriesReachTheSearchEngineAndStopEndsTheDispatching) {
   }
   ASSERT_TRUE(program->module.QueryCount);
   EXPECT_EQ(counterSum(op), *program->module.QueryCount);
+}
+
+TEST_F(EngineE2ETest, StopInStartsFirstSecondLeavesTheEngineStopped) {
+  server.route("/search", {200, "<html><body>results</body></html>"});
+  Operating& op = engineFor({server.url("/search?q=")});
+  QTimer::singleShot(500, [&] { op.Image4.click(); });
+  op.Image3.click();  // Start: returns once its pause is over
+  EXPECT_FALSE(op.MainRun.timerEnabled());
+  EXPECT_FALSE(op.Timer2.timerEnabled());
+  EXPECT_TRUE(op.Image3.visible());
+  EXPECT_FALSE(op.Image4.visible());
+  EXPECT_TRUE(op.Threads.enabled());
+  QTest::qWait(8000);  // long past the first dispatch of a running engine
+  EXPECT_TRUE(server.requests.empty()) << server.requests.front().toStdString();
+  EXPECT_FALSE(program->module.QueryCount.has_value());
 }
 
 TEST_F(EngineE2ETest, BrowsersOfASilentServerAreFreedByTheWatchdog) {

@@ -2,7 +2,9 @@
 // request ends by the browser's own report, and the run goes on.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <map>
@@ -167,6 +169,38 @@ TEST_F(EngineFaultsE2ETest, OnlyWebAddressRecordsAreLoadedAndTheyGoAtThePace) {
     const std::string& at = op.Web(k).locationURL();
     EXPECT_TRUE(at.empty() || at.rfind(url("/search?e="), 0) == 0) << k << ": " << at;
   }
+}
+
+TEST_F(EngineFaultsE2ETest, AMalformedRecordHoldsNoBrowserAndTheGoodOneGoesAtThePace) {
+  server.route("/search", {200, "<html><body>results</body></html>"});
+  const std::string malformed = "http://www.exa mple.test/search?q=";
+  Operating& op = engineWith({url("/search?q="), malformed});
+  EXPECT_THROW(op.Web(0).Navigate2(malformed + "red"), AddressRefused);
+  EXPECT_TRUE(op.Web(0).locationURL().empty());
+  // When each request reached the server.
+  std::vector<qint64> arrivals;
+  QElapsedTimer clock;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    while (arrivals.size() < server.requests.size()) arrivals.push_back(clock.elapsed());
+  });
+  clock.start();
+  watch.start(20);
+  op.Image3.click();  // Start: six browsers, one send or refusal every 1.1 s after its pause
+  // Every dispatch ends in a send or a refusal in its turn, long before the watchdog could free
+  // a browser that a refusal held.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sent(op) >= 16; }, kBeforeTheWatchdogMs))
+      << "sent " << sent(op);
+  op.Image4.click();  // Stop
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, 10000));
+  QTest::qWait(500);
+  watch.stop();
+  for (const auto& r : server.requests) EXPECT_TRUE(r.startsWith("/search?q=")) << r.toStdString();
+  // About one in two turns draws the good record: one query about every 2.2 s, never two within
+  // one turn.
+  EXPECT_GE(server.requests.size(), 2u);
+  EXPECT_LT(static_cast<long long>(server.requests.size()), sent(op));
+  for (std::size_t i = 1; i < arrivals.size(); ++i) EXPECT_GE(arrivals[i] - arrivals[i - 1], 900) << i;
 }
 
 TEST_F(EngineFaultsE2ETest, APoolBrowserRefusesAWebAddressWithoutAHost) {

@@ -123,7 +123,7 @@ void QtBrowser::navigate(const std::string& address) {
   // A plain path is a local file for the report viewer only.
   const QUrl url = !control_.webAddressesOnly && text.startsWith('/') ? QUrl::fromLocalFile(text)
                                                                        : QUrl(text);
-  if (!url.isValid() || url.isRelative()) throw std::invalid_argument("address refused: " + address);
+  if (!url.isValid() || url.isRelative()) throw AddressRefused(address);
   // The model has checked the text; this is what the browser engine would load.
   if (control_.webAddressesOnly &&
       ((url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty()))

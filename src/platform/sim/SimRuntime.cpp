@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace pv {
 
@@ -75,6 +76,10 @@ void SimRuntime::wait(double seconds) {
   runUntil(now_ + seconds);
 }
 
+void SimRuntime::holdBoxOpen() {
+  if (boxOpenMs > 0) runUntil(now_ + boxOpenMs / 1000.0);
+}
+
 void SimRuntime::answer(MsgResult r) { answers_.push_back(resultName(r)); }
 void SimRuntime::answerInput(std::string text) { answers_.push_back("\x01" + text); }
 
@@ -94,6 +99,7 @@ MsgResult SimRuntime::MsgBox(const std::string& text, MsgButtons buttons, MsgIco
   }
   boxes.push_back(rec);
   if (!rec.expected && onUnexpectedBox) onUnexpectedBox(rec);
+  holdBoxOpen();
   return result;
 }
 
@@ -112,6 +118,7 @@ std::string SimRuntime::InputBox(const std::string& prompt, const std::string& t
   rec.answer = result;
   boxes.push_back(rec);
   if (!rec.expected && onUnexpectedBox) onUnexpectedBox(rec);
+  holdBoxOpen();
   return result;
 }
 
@@ -169,8 +176,27 @@ SimBrowser::SimBrowser(SimRuntime& rt, WebBrowser& control) : rt_(rt), control_(
 
 SimBrowser::~SimBrowser() { rt_.forget(this); }
 
+namespace {
+
+// What the browser engine rejects in any address: a host name with a blank or a control
+// character in it.
+bool hostIsMalformed(const std::string& url) {
+  std::size_t start = url.find("://");
+  if (start == std::string::npos) return false;
+  start += 3;
+  std::size_t end = url.find_first_of("/?#", start);
+  for (std::size_t i = start; i < std::min(end, url.size()); ++i) {
+    const auto c = static_cast<unsigned char>(url[i]);
+    if (c <= ' ' || c == 0x7f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void SimBrowser::navigate(const std::string& url) {
-  if (rt_.refuses && rt_.refuses(url)) throw std::invalid_argument("address refused: " + url);
+  if (hostIsMalformed(url) || (rt_.refuses && rt_.refuses(url))) throw AddressRefused(url);
+  if (rt_.fails && rt_.fails(url)) throw std::runtime_error("cannot load now: " + url);
   urls.push_back(url);
   rt_.navigations.emplace_back(control_.index(), url);
   if (rt_.responder) rt_.responder(*this, url);

@@ -45,6 +45,9 @@ class SimRuntime : public Runtime {
   std::vector<BoxRecord> boxes;
   std::size_t pendingAnswers() const { return answers_.size(); }
   std::function<void(const BoxRecord&)> onUnexpectedBox;
+  // How long each box stays open before it is answered, in virtual milliseconds: timers and
+  // events run meanwhile, as they do under a modal box.
+  double boxOpenMs = 0;
 
   // ---- windows ----
   // The visible windows from the back to the front; the front one is the active window.
@@ -57,8 +60,11 @@ class SimRuntime : public Runtime {
   const std::vector<SimBrowser*>& browsers() const { return browsers_; }
   // Called at every navigation; may schedule the browser's events (e.g. complete after 200 ms).
   std::function<void(SimBrowser&, const std::string& url)> responder;
-  // Addresses refused at once (the call fails).
+  // Addresses refused at once for good (the call fails), besides those the browser engine
+  // refuses by itself: a host that holds a blank or a control character.
   std::function<bool(const std::string& url)> refuses;
+  // Addresses that the browser cannot take at the moment (the call fails; another try may not).
+  std::function<bool(const std::string& url)> fails;
   std::vector<std::pair<int, std::string>> navigations;  // (browser index, url) in order
 
   // ---- Runtime ----
@@ -89,6 +95,7 @@ class SimRuntime : public Runtime {
     std::uint64_t seq;
   };
   void runUntil(double deadline);
+  void holdBoxOpen();
   void raise(const Window& w);
   void drop(const Window& w);
   void forget(SimBrowser* b);

@@ -1,9 +1,13 @@
-// The shared procedures: RandomUpTo, Pause, FileExists, ConfirmExit.
+// The shared procedures: RandomUpTo, Pause, FileExists, loading a user's file, ConfirmExit.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <set>
 
 #include "common/Text.h"
+#include "platform/Files.h"
 #include "support/SimProgram.h"
 
 namespace pv::test {
@@ -72,6 +76,29 @@ TEST_F(Module1Test, FileExistsOnlyForOrdinaryFiles) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(m().FileExists(c.path), c.exists);
   }
+}
+
+// A pipe without a writer, a device, a folder, a link to a pipe: none is a file to load, and
+// reading one neither waits nor fails. The file layer refuses each also where it is asked
+// directly, as it is when one takes a file's place between the look and the read.
+TEST_F(Module1Test, WhatIsNoPlainFileLoadsAsNoFileWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((folder / "pipe.dat").c_str(), 0644), 0);
+  makeFolder(folder / "dir.dat");
+  std::filesystem::create_symlink(folder / "pipe.dat", folder / "link.dat");
+  writeFile(folder / "plain.dat", "red\r\n");
+  Window window(*sim, WindowDesign{"Reader"});
+  RichText reader(window, "reader", {0, 0, 10, 10}, false);
+  for (const std::string& path :
+       {folder / "pipe.dat", folder / "dir.dat", folder / "link.dat", std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    reader.setText("as it was");
+    EXPECT_FALSE(m().LoadUserFileIfThere(reader, path));
+    EXPECT_EQ(reader.Text(), "as it was");
+    EXPECT_THROW(Files::ReadWhole(path), Files::NotAFile);
+  }
+  EXPECT_TRUE(sim->boxes.empty());
+  EXPECT_TRUE(m().LoadUserFileIfThere(reader, folder / "plain.dat"));
+  EXPECT_EQ(reader.Text(), "red\r\n");
 }
 
 TEST_F(Module1Test, ConfirmExitNoKeepsEverythingYesEnds) {

@@ -96,19 +96,20 @@ TEST_F(DispatchTest, StopDuringTheWaitStillSendsThenNothingMore) {
   expectTimes({4.1});
 }
 
-TEST_F(DispatchTest, RefusedSendKeepsTheUrlAtTheHeadAFewTimes) {
-  Operating& o = dispatching(5, 0);
+TEST_F(DispatchTest, ASendTheBrowserCannotTakeNowIsTriedAFewTimesWithTheBrowserFree) {
+  // One browser and no events: only a browser freed by the failure can try again.
+  Operating& o = dispatching(1, 0);
   o.ReadyToRoll.AddItem("http://127.0.0.1/bad");
   o.ReadyToRoll.AddItem("http://127.0.0.1/good");
-  sim->refuses = [](const std::string& u) { return u == "http://127.0.0.1/bad"; };
+  sim->fails = [](const std::string& u) { return u == "http://127.0.0.1/bad"; };
   advance(1150);
   EXPECT_EQ(o.ReadyToRoll.List(0), "http://127.0.0.1/bad");
-  EXPECT_EQ(o.IdleOnes.List(0), "1");  // stays reserved until an event or the watchdog
+  EXPECT_EQ(o.IdleOnes.List(0), "0");
   advance(1100 * (Operating::kSendAttempts - 1));
   EXPECT_EQ(o.ReadyToRoll.items(), std::vector<std::string>{"http://127.0.0.1/good"});
   advance(1100);
-  EXPECT_EQ(sent(), (std::vector<std::pair<int, std::string>>{
-                        {Operating::kSendAttempts, "http://127.0.0.1/good"}}));
+  EXPECT_EQ(sent(), (std::vector<std::pair<int, std::string>>{{0, "http://127.0.0.1/good"}}));
+  expectTimes({1.1 * (Operating::kSendAttempts + 1)});
 }
 
 TEST_F(DispatchTest, EventsFreeTheirBrowserAndBringNewOnesIntoService) {
@@ -214,7 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"OneSlash", "http:/127.0.0.1/", false},
         AddressCase{"NoSlashes", "https:127.0.0.1", false},
         AddressCase{"LongerScheme", "httpx://127.0.0.1/", false},
-        AddressCase{"Empty", "", false}),
+        AddressCase{"Empty", "", false},
+        AddressCase{"BlankInHost", "http://www.exa mple.test/search?q=red", false},
+        AddressCase{"TabInHost", "http://www.exa\tmple.test/search?q=red", false},
+        AddressCase{"BlankInQuery", "http://127.0.0.1/search?q=red shoes", true}),
     [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(DatabaseFaultsTest, DatabaseRemovedBetweenListingAndReadingStopsContinue) {
   EXPECT_EQ(failures.size(), 1u);
   ASSERT_EQ(sim.boxes.size(), 1u);
   EXPECT_EQ(sim.boxes[0].text, "b.db0 could not be read: No such file or directory");
-  EXPECT_EQ(se.List1.items(), Items{"a0"});
+  EXPECT_TRUE(se.List1.items().empty());
   EXPECT_TRUE(se.visible());
   EXPECT_FALSE(program.forms.isLoaded("Operating"));
 

@@ -114,10 +114,11 @@ TEST_F(SearchEnginesTest, EachFileGivesAtMost20001Records) {
   EXPECT_EQ(list().back(), "b20000");
 }
 
-TEST_F(SearchEnginesTest, UnreadableFileStopsContinueWithWhatWasLoaded) {
+TEST_F(SearchEnginesTest, UnreadableFileStopsContinueAndKeepsTheListAsItWas) {
   writeFile(inProgram("a.db0"), "a0\r\n");
   writeFile(inProgram("a.db1"), "a1\r\n");
   writeFile(inProgram("c.db1"), "c1\r\n");
+  engines().List1.AddItem("from an earlier Continue");
   // Listed as an ordinary file, but reading it gives an I/O error.
   std::filesystem::create_symlink("/proc/self/mem", inProgram("b.db1"));
   answer(MsgResult::OK);
@@ -125,7 +126,7 @@ TEST_F(SearchEnginesTest, UnreadableFileStopsContinueWithWhatWasLoaded) {
   EXPECT_EQ(failures.size(), 1u);
   ASSERT_EQ(sim->boxes.size(), 1u);
   expectFileBox("b.db1 could not be read: Input/output error");
-  EXPECT_EQ(list(), (Items{"a0", "a1"}));
+  EXPECT_EQ(list(), Items{"from an earlier Continue"});
   EXPECT_TRUE(engines().visible());
   EXPECT_FALSE(forms().isLoaded("Operating"));
   EXPECT_EQ(engines().Image3.mousePointer(), Pointer::Hourglass);
