@@ -147,8 +147,13 @@ TEST(CodePageTest, LettersOfEachCodePageAreReCasedBothWays) {
   for (int n : kAll) {
     CodePage page(n);
     for (int b = 0; b < 256; ++b) {
-      if (page.upper(b) != b) EXPECT_EQ(page.lower(page.upper(b)), b) << n << " " << b;
-      if (page.lower(b) != b) EXPECT_EQ(page.upper(page.lower(b)), b) << n << " " << b;
+      SCOPED_TRACE(std::to_string(n) + " " + std::to_string(b));
+      if (page.upper(b) != b) {
+        EXPECT_EQ(page.lower(page.upper(b)), b);
+      }
+      if (page.lower(b) != b) {
+        EXPECT_EQ(page.upper(page.lower(b)), b);
+      }
     }
   }
 }
