@@ -79,6 +79,8 @@ struct Listed {
   const char* onDisk;
   const char* listed;
 };
+void PrintTo(const Listed& c, std::ostream* os) { *os << c.what; }
+
 
 class ListedFolderE2E : public ProjectNamesE2E, public ::testing::WithParamInterface<Listed> {
  protected:

@@ -21,6 +21,8 @@ struct Folder {
   const char* onDisk;  // as the system holds it
   const char* listed;  // in the code page
 };
+void PrintTo(const Folder& c, std::ostream* os) { *os << c.what; }
+
 
 class FolderNamesTest : public WorkspaceFixture, public ::testing::WithParamInterface<Folder> {
  protected:
