@@ -303,8 +303,8 @@ class WebBrowser : public Control {
   std::function<void(int index)> NavigateError;
   std::function<void(int index, int progress, int progressMax)> ProgressChange;
   // The renderer of the page on show ended: the browser stays blank until its next Navigate2.
-  // Raised once per page, after the end of its navigation (if under way) was reported; never for
-  // browsers whose pages go unseen.
+  // Raised once per page, after the end of its navigation (if under way) was reported, unless a
+  // Navigate2 came first; never for browsers whose pages go unseen.
   std::function<void(const RendererEnd& end)> RendererEnded;
   // Backend: raise the events (through the runtime's dispatch point).
   void raiseDocumentComplete();

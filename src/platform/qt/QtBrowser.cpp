@@ -134,10 +134,12 @@ void QtBrowser::retirePage() {
 void QtBrowser::tellRendererEnded(RendererEnd end) {
   // Told from the event loop, not from inside the browser engine's call nor as an event of this
   // browser: the handler may open a box, or unload the window and this browser with it.
-  QTimer::singleShot(0, QCoreApplication::instance(), [self = QPointer<QtBrowser>(this), end] {
-    if (self && !self->released_)
-      QtRuntime::guard([&] { self->control_.raiseRendererEnded(end); });
-  });
+  // A navigation made meanwhile shows a page of its own.
+  QTimer::singleShot(0, QCoreApplication::instance(),
+                     [self = QPointer<QtBrowser>(this), end, n = navigations_] {
+                       if (self && !self->released_ && self->navigations_ == n)
+                         QtRuntime::guard([&] { self->control_.raiseRendererEnded(end); });
+                     });
 }
 
 void QtBrowser::loadEnded(bool ok) {
