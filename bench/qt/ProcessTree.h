@@ -100,6 +100,22 @@ class ProcessTree {
     return 0;
   }
 
+  // Rss of one process in kB from the kernel's counters (0 when it has ended): cheap, where a read
+  // of smaps_rollup walks the page tables of the process and holds up its page faults meanwhile.
+  static long rssKbOf(int pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(f, line);)
+      if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+  }
+
+  // Rss of the tree from the same counters.
+  static long rssKb() {
+    long sum = 0;
+    for (int pid : pids()) sum += rssKbOf(pid);
+    return sum;
+  }
+
   // Rss and Pss of the tree, one read of smaps_rollup per process.
   static Memory memory() {
     Memory m;

@@ -15,12 +15,8 @@
 #include <vector>
 
 #include "ChildRuns.h"
-#include "app/Program.h"
-#include "engine/Operating.h"
-#include "platform/qt/QtRuntime.h"
+#include "ReportProgram.h"
 #include "report/ReportView.h"
-#include "setup/Domain.h"
-#include "setup/SearchEngines.h"
 
 namespace {
 
@@ -32,29 +28,16 @@ const char* option(int argc, char** argv, const char* name, const char* fallback
 
 double oneReport(int domains, int engines) {
   QTemporaryDir folder;
-  pv::QtRuntime rt;
-  rt.endHook = [] {};
-  rt.setProgramFolder(folder.path().toStdString());
-  pv::Program program(rt);
-  program.module.ProgramTitle = "Pellorvane SEO Professional Edition";
-  program.module.ProjectName = "bench";
-  pv::Forms& forms = program.forms;
-  for (int d = 0; d < domains; ++d)
-    forms.Domain().Domains.AddItem("promoted-site-" + std::to_string(d) + ".com");
-  for (int e = 0; e < engines; ++e)
-    forms.SearchEngines().List1.AddItem("http://www.engine" + std::to_string(e) + ".com/s?q=");
-  pv::Operating& op = forms.Operating();
-  rt.dispatch([&] { op.Show(); });
-  for (int d = 0; d < domains; ++d)
-    for (int e = 0; e < engines; ++e) op.TrackBox(d).setList(e, std::to_string(d * 31 + e));
-  program.module.QueryCount = 123456;
+  pv::bench::ReportProgram report(folder.path().toStdString(), domains, engines);
+  pv::Forms& forms = report.forms;
+  pv::Operating& op = report.op;
 
   QElapsedTimer clock;
   clock.start();
   op.Image5.click();  // See Report
   while (!(forms.isLoaded("ReportView") && forms.ReportView().visible())) pv::bench::wait(0.005);
   double seconds = clock.nsecsElapsed() / 1e9;
-  program.forms.ReportView().Unload();
+  forms.ReportView().Unload();
   return seconds;
 }
 

@@ -441,6 +441,10 @@ void WebBrowser::raiseProgressChange(int progress, int progressMax) {
   });
 }
 
+void WebBrowser::raiseRendererEnded(RendererEnd end) {
+  runtime().dispatch([this, end] { if (RendererEnded) RendererEnded(end); });
+}
+
 // ---- Line, Shape ----
 
 Line::Line(Window& w, std::string name, int x1_, int y1_, int x2_, int y2_, Color c)

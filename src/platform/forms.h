@@ -289,6 +289,14 @@ class NotAWebAddress : public AddressRefused {
   explicit NotAWebAddress(const std::string& url) : AddressRefused(url, "not a web address") {}
 };
 
+// How the renderer process of a shown page ended, as far as the browser engine tells it.
+struct RendererEnd {
+  enum class Cause { OutOfMemory, Crashed, Killed, Exited };
+  Cause cause = Cause::Crashed;
+  int code = 0;  // the signal (Crashed, Killed) or the exit status (Exited)
+  bool operator==(const RendererEnd&) const = default;
+};
+
 class WebBrowser : public Control {
  public:
   WebBrowser(Window& w, std::string name, Rect place, bool visible = true);
@@ -302,10 +310,15 @@ class WebBrowser : public Control {
   std::function<void(int index)> DocumentComplete;
   std::function<void(int index)> NavigateError;
   std::function<void(int index, int progress, int progressMax)> ProgressChange;
+  // The renderer of the page on show ended: the browser stays blank until its next Navigate2.
+  // Raised once per page, after the end of its navigation (if under way) was reported, unless a
+  // Navigate2 came first; never for browsers whose pages go unseen.
+  std::function<void(const RendererEnd& end)> RendererEnded;
   // Backend: raise the events (through the runtime's dispatch point).
   void raiseDocumentComplete();
   void raiseNavigateError();
   void raiseProgressChange(int progress, int progressMax);
+  void raiseRendererEnded(RendererEnd end);
   BrowserEngine* engine() const { return engine_.get(); }
   void setEngine(std::unique_ptr<BrowserEngine> e);
   // Once the end of a navigation has been reported, the page goes: nothing of it stays or runs

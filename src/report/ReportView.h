@@ -15,6 +15,8 @@ class ReportView : public Form {
 
   // Sizes the browser to the window's outer size, less the margins, never below 0.
   void FormResize();
+  // The page could not be shown to its end: the viewer closes and a box tells why.
+  void Web_RendererEnded(const RendererEnd& end);
 };
 
 }  // namespace pv

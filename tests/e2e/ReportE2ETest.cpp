@@ -1,7 +1,9 @@
 // The report in the real program: built by the report window, written beside its pictures and
 // shown by the viewer's browser engine, then looked at as a user sees it.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -323,6 +325,75 @@ TEST_F(ReportE2ETest, ADomainRemovedWhileTheReportBuildsLeavesItInTheReport) {
   EXPECT_GT(served, 0);
   op.Image4.click();  // Stop
   EXPECT_TRUE(boxes.unexpected.empty());
+}
+
+TEST_F(ReportE2ETest, AViewerWhosePageEndsClosesAndSaysWhereTheReportIsWhileTheEngineGoesOn) {
+  LoopbackServer server;
+  server.route("/search", {200, "<html><body>results</body></html>"});
+  makeFolder(folder / "shop");
+  writeFile(folder / "shop/a0.dat", "red\r\nshoes\r\nboots\r\n");
+  program->module.ProjectName = "shop";
+  forms().Domain().Domains.AddItem("shop.test");
+  forms().SearchEngines().List1.AddItem(server.url("/search?q=").toStdString());
+  Operating& op = forms().Operating();
+  rt.dispatch([&] { op.Show(); });
+  int watchdogTicks = 0;
+  op.Timer3.OnTimer = [&, watchdog = op.Timer3.OnTimer] {
+    ++watchdogTicks;
+    watchdog();
+  };
+  QTest::mouseClick(rt.widgetOf(op, "Image3"), Qt::LeftButton);  // Start
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.empty(); }, kTimeoutMs));
+
+  QTest::mouseClick(rt.widgetOf(op, "Image5"), Qt::LeftButton);  // See Report
+  ASSERT_TRUE(QTest::qWaitFor([&] { return forms().isLoaded("ReportView"); }, kTimeoutMs));
+  auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(forms().ReportView(), "Web"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return view->page()->renderProcessPid() > 0 &&
+               evaluate(view->page(), "document.readyState === 'complete'").toBool();
+      },
+      kTimeoutMs));
+  const std::string page = readFile(folder / "report.htm");
+
+  // While the box is up the engine's timers go on; once it is answered, so do its queries.
+  BoxAnswerer boxes;
+  boxes.press("Pellorvane SEO Professional Edition", QMessageBox::Ok);
+  int ticksUnderTheBox = 0;
+  bool viewerGone = false;
+  boxes.onBox = [&](QWidget&) {
+    viewerGone = !forms().isLoaded("ReportView");
+    const int before = watchdogTicks;
+    QTest::qWait(2500);
+    ticksUnderTheBox = watchdogTicks - before;
+  };
+  ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.done(); }, kTimeoutMs));
+  const auto sent = server.requests.size();
+  const auto counted = program->module.QueryCount.value_or(0);
+
+  ASSERT_EQ(boxes.answered.size(), 1u);
+  const BoxAnswerer::Box& box = boxes.answered[0];
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.text.toStdString(),
+            "report.htm could not be shown: the browser engine's page process was killed (by the "
+            "system when memory runs out, or by another program). The report is saved as " +
+                folder / "report.htm" + ".");
+  EXPECT_TRUE(viewerGone) << "the box stands over a blank viewer";
+  EXPECT_GE(ticksUnderTheBox, 2);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible() && w->findChild<QWebEngineView*>()) << "a viewer is left";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return server.requests.size() > sent && program->module.QueryCount.value_or(0) > counted;
+      },
+      kTimeoutMs));
+  QTest::qWait(1000);
+  EXPECT_EQ(boxes.answered.size(), 1u);
+  EXPECT_TRUE(boxes.unexpected.empty());
+  EXPECT_EQ(readFile(folder / "report.htm"), page);
+  op.Image4.click();  // Stop
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "platform/qt/QtBrowser.h"
 
+#include <sys/wait.h>
+
+#include <QCoreApplication>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHttpRequest>
+#include <csignal>
 #include <stdexcept>
 
 #include "platform/qt/Ansi.h"
@@ -12,6 +16,26 @@
 #include "platform/qt/RendererReaper.h"
 
 namespace pv {
+
+namespace {
+
+// Qt passes on the renderer's wait status. The browser engine ends a renderer that runs out of
+// memory itself, with a trap; it does the same when a check of its own fails, which a page of
+// plain markup does not bring about.
+RendererEnd endOf(QWebEnginePage::RenderProcessTerminationStatus status, int waitStatus) {
+  const int signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+  switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+      return {signal == SIGTRAP ? RendererEnd::Cause::OutOfMemory : RendererEnd::Cause::Crashed,
+              signal};
+    case QWebEnginePage::KilledTerminationStatus: return {RendererEnd::Cause::Killed, signal};
+    case QWebEnginePage::NormalTerminationStatus:
+    case QWebEnginePage::AbnormalTerminationStatus: break;
+  }
+  return {RendererEnd::Cause::Exited, WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 0};
+}
+
+}  // namespace
 
 QtBrowser::QtBrowser(QtRuntime& rt, WebBrowser& control) : rt_(rt), control_(control) {
   rt_.browserMade(control_, this);
@@ -66,15 +90,17 @@ void QtBrowser::newPage() {
     });
   });
   connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-          [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+          [this](QWebEnginePage::RenderProcessTerminationStatus status, int waitStatus) {
             // The end of a navigation already reported is not reported again.
             const bool underWay = !endReported_;
             endReported_ = true;
-            if (pagesUnseen())
-              givePageBack();
-            else
+            const bool shown = !pagesUnseen();
+            if (shown)
               retirePage();
+            else
+              givePageBack();
             if (underWay) QtRuntime::guard([&] { control_.raiseNavigateError(); });
+            if (shown) tellRendererEnded(endOf(status, waitStatus));
           });
   if (view_) {
     if (rt_.keepFinishedPages)
@@ -103,6 +129,17 @@ void QtBrowser::retirePage() {
   QTimer::singleShot(0, this, [this] {
     if (retired_ && !released_) newPage();
   });
+}
+
+void QtBrowser::tellRendererEnded(RendererEnd end) {
+  // Told from the event loop, not from inside the browser engine's call nor as an event of this
+  // browser: the handler may open a box, or unload the window and this browser with it.
+  // A navigation made meanwhile shows a page of its own.
+  QTimer::singleShot(0, QCoreApplication::instance(),
+                     [self = QPointer<QtBrowser>(this), end, n = navigations_] {
+                       if (self && !self->released_ && self->navigations_ == n)
+                         QtRuntime::guard([&] { self->control_.raiseRendererEnded(end); });
+                     });
 }
 
 void QtBrowser::loadEnded(bool ok) {

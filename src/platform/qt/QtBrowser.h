@@ -46,6 +46,8 @@ class QtBrowser : public QObject, public BrowserEngine {
   // A shown page whose renderer died: once the signal under way has returned, a fresh page takes
   // its place.
   void retirePage();
+  // Raises RendererEnded once the signal under way has returned.
+  void tellRendererEnded(RendererEnd end);
   void loadEnded(bool ok);
 
   QtRuntime& rt_;

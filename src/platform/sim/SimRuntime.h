@@ -125,6 +125,8 @@ class SimBrowser : public BrowserEngine {
   void complete() { control_.raiseDocumentComplete(); }
   void error() { control_.raiseNavigateError(); }
   void progress(int p, int max) { control_.raiseProgressChange(p, max); }
+  // The renderer of the page on show ended (a browser whose pages are seen).
+  void rendererEnded(RendererEnd end) { control_.raiseRendererEnded(end); }
 
  private:
   SimRuntime& rt_;

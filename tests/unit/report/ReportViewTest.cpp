@@ -90,5 +90,52 @@ TEST_F(ReportViewLifecycleTest, AClosedViewerIsCreatedAnewAtTheNextReport) {
   EXPECT_EQ(sim->navigations[1].second, inProgram("report.htm"));
 }
 
+TEST_F(ReportViewLifecycleTest, APageThatCannotBeShownClosesTheViewerAndIsToldOnce) {
+  setDomains({"alpha.com"});
+  const std::string saved = " The report is saved as " + inProgram("report.htm") + ".";
+  using Cause = RendererEnd::Cause;
+  struct Case {
+    RendererEnd end;
+    std::string reason;
+  } cases[] = {
+      {{Cause::OutOfMemory, 5}, "the browser engine ran out of memory"},
+      {{Cause::Crashed, 11}, "the browser engine's page process crashed (signal 11)"},
+      {{Cause::Killed, 9},
+       "the browser engine's page process was killed (by the system when memory runs out, or by "
+       "another program)"},
+      {{Cause::Exited, 0}, "the browser engine's page process ended"},
+      {{Cause::Exited, 3}, "the browser engine's page process ended with exit status 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    reportAndWait();
+    ASSERT_TRUE(viewerOpen());
+    const std::string page = report();
+    ASSERT_FALSE(sim->browsers().empty());
+    SimBrowser& viewer = *sim->browsers().back();
+    ASSERT_EQ(&viewer.control(), &forms().ReportView().Web);
+    const std::size_t before = sim->boxes.size();
+    answer(MsgResult::OK);
+    viewer.rendererEnded(c.end);
+    ASSERT_EQ(sim->boxes.size(), before + 1);
+    const BoxRecord& box = lastBox();
+    EXPECT_EQ(box.text, "report.htm could not be shown: " + c.reason + "." + saved);
+    EXPECT_EQ(box.title, "Pellorvane SEO Professional Edition");
+    EXPECT_EQ(box.icon, MsgIcon::Critical);
+    EXPECT_EQ(box.buttons, MsgButtons::OK);
+    EXPECT_FALSE(viewerOpen()) << "no blank viewer stays";
+    EXPECT_EQ(report(), page);
+    advance(5000);
+    EXPECT_EQ(sim->boxes.size(), before + 1);
+  }
+  // The next report opens a new viewer on the file.
+  const std::size_t sent = sim->navigations.size();
+  reportAndWait();
+  EXPECT_TRUE(viewerOpen() && forms().ReportView().visible());
+  ASSERT_EQ(sim->navigations.size(), sent + 1);
+  EXPECT_EQ(sim->navigations.back().second, inProgram("report.htm"));
+  EXPECT_TRUE(failures.empty());
+}
+
 }  // namespace
 }  // namespace pv::test
