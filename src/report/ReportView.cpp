@@ -1,9 +1,9 @@
 #include "report/ReportView.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/Program.h"
+#include "platform/CodePage.h"
 
 namespace pv {
 
@@ -41,8 +41,8 @@ void ReportView::FormResize() {
 void ReportView::Web_RendererEnded(const RendererEnd& end) {
   // A blank viewer would pass for an empty report: it goes, and the box says where the report is.
   const std::string& path = Web.locationURL();
-  std::string text = std::filesystem::path(path).filename().string() + " could not be shown: " +
-                     Reason(end) + ". The report is saved as " + path + ".";
+  std::string text = m.ShownName(path) + " could not be shown: " + Reason(end) +
+                     ". The report is saved as " + CodePage::current().fromFileName(path) + ".";
   // The window is freed once this handler returns: the box takes nothing from it.
   Runtime& runtime = rt;
   const std::string title = m.ProgramTitle;
