@@ -153,8 +153,8 @@ CodePage::CodePage(int number) : number_(number) {
   };
   for (int b = 0; b < 256; ++b)
     if (!defined[b]) chars_[b] = taken(static_cast<char32_t>(b)) ? 0xF700 + b : b;
-  for (int b = 0x80; b < 256; ++b) high_.emplace_back(chars_[b], static_cast<unsigned char>(b));
-  std::sort(high_.begin(), high_.end());
+  bytes_.assign(0x10000, kNone);
+  for (int b = 0; b < 256; ++b) bytes_[chars_[b]] = static_cast<std::uint16_t>(b);
 
   // Letters pair only both ways, so that re-casing never turns a letter into another one.
   for (int b = 0; b < 256; ++b) upper_[b] = lower_[b] = static_cast<unsigned char>(b);
@@ -195,9 +195,8 @@ void CodePage::use(int number) { inUse_ = &pageFor(number); }
 std::string CodePage::charsetName() const { return "windows-" + std::to_string(number_); }
 
 int CodePage::byteOf(char32_t c) const {
-  if (c < 0x80) return chars_[c] == c ? static_cast<int>(c) : -1;
-  auto it = std::lower_bound(high_.begin(), high_.end(), std::make_pair(c, static_cast<unsigned char>(0)));
-  return it != high_.end() && it->first == c ? it->second : -1;
+  if (c >= bytes_.size() || bytes_[c] == kNone) return -1;
+  return bytes_[c];
 }
 
 std::string CodePage::composed(char32_t c) const {

@@ -6,6 +6,7 @@
 // undefined stands for the control character of the same value.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,10 @@ class CodePage {
 
   int number_;
   std::array<char32_t, 256> chars_{};
-  // Characters above 0x7F with their bytes, sorted by character.
-  std::vector<std::pair<char32_t, unsigned char>> high_;
+  // The byte of each character of the Basic Multilingual Plane, kNone where there is none: every
+  // character of every code page lies there.
+  static constexpr std::uint16_t kNone = 0x100;
+  std::vector<std::uint16_t> bytes_;
   std::array<unsigned char, 256> upper_{};
   std::array<unsigned char, 256> lower_{};
 };

@@ -1,7 +1,5 @@
 #include "platform/qt/Ansi.h"
 
-#include <QList>
-
 #include "platform/CodePage.h"
 
 namespace pv {
@@ -17,16 +15,31 @@ char Ansi::toByte(char32_t c) {
 
 QString Ansi::toQt(const std::string& bytes) {
   const CodePage& page = CodePage::current();
-  QString s;
-  s.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char b : bytes) s.append(QChar(static_cast<char16_t>(page.toChar(static_cast<unsigned char>(b)))));
+  QString s(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* out = s.data();
+  for (char b : bytes) *out++ = QChar(static_cast<char16_t>(page.toChar(static_cast<unsigned char>(b))));
   return s;
 }
 
 std::string Ansi::fromQt(const QString& text) {
-  QList<uint> chars = text.toUcs4();
-  return CodePage::current().encode(
-      std::u32string_view(reinterpret_cast<const char32_t*>(chars.constData()), chars.size()));
+  const CodePage& page = CodePage::current();
+  const QChar* c = text.constData();
+  const QChar* end = c + text.size();
+  // Every character has a byte of its own, as a rule: written in place until one has none.
+  std::string out(static_cast<std::size_t>(text.size()), '\0');
+  std::size_t n = 0;
+  for (int b; c < end && (b = page.byteOf(c->unicode())) >= 0; ++c) out[n++] = static_cast<char>(b);
+  out.resize(n);
+  for (; c < end; ++c) {
+    char32_t one = c->unicode();
+    if (c->isHighSurrogate() && c + 1 < end && c[1].isLowSurrogate()) one = QChar::surrogateToUcs4(c[0], c[1]), ++c;
+    int b = page.byteOf(one);
+    if (b >= 0)
+      out.push_back(static_cast<char>(b));
+    else
+      out += page.encode(std::u32string_view(&one, 1));
+  }
+  return out;
 }
 
 }  // namespace pv
