@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QEventLoop>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -35,6 +36,7 @@
 #include "platform/qt/ListWidget.h"
 #include "platform/qt/PictureWidget.h"
 #include "platform/qt/Pictures.h"
+#include "platform/qt/ProgramFolderScheme.h"
 #include "platform/qt/QtBrowser.h"
 #include "platform/qt/RendererReaper.h"
 
@@ -131,6 +133,7 @@ void QtRuntime::prepareProcess() {
            " --disable-sync --disable-domain-reliability --disable-gpu";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  ProgramFolderScheme::registerScheme();
 }
 
 void QtRuntime::guard(const std::function<void()>& f) {
@@ -659,6 +662,10 @@ QWebEngineProfile* QtRuntime::profile() {
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                      [](QWebEngineDownloadRequest* d) { d->cancel(); });
+    // The report viewer's files, read in the code page.
+    auto folder = [this] { return QFile::decodeName(QByteArray::fromStdString(programFolder())); };
+    profile_->installUrlSchemeHandler(ProgramFolderScheme::kName,
+                                      new ProgramFolderScheme(folder, profile_));
   }
   return profile_;
 }
