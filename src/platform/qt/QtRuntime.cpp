@@ -32,6 +32,7 @@
 #include "platform/qt/ClickLabel.h"
 #include "platform/qt/FigureWidget.h"
 #include "platform/qt/FormWidget.h"
+#include "platform/qt/KeptText.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/ListWidget.h"
 #include "platform/qt/PictureWidget.h"
@@ -232,6 +233,7 @@ std::string QtRuntime::InputBox(const std::string& prompt, const std::string& ti
   box->setWindowTitle(Ansi::toQt(title));
   box->setLabelText(Ansi::toQt(prompt));
   box->setTextValue(Ansi::toQt(defaultText));
+  if (auto* edit = box->findChild<QLineEdit*>()) KeptText::keepIn(edit);
   int r = box->exec();
   std::string answer =
       box && r == QDialog::Accepted ? Ansi::fromQt(box->textValue()) : std::string();
@@ -467,12 +469,14 @@ void QtRuntime::buildControl(Control& c) {
       auto* keys = [&]() -> KeyFilter* {
         if (!t.multiLine()) {
           auto* q = new QLineEdit(form);
+          KeptText::keepIn(q);
           QObject::connect(q, &QLineEdit::textEdited, q, [&t](const QString& s) {
             guard([&] { t.userChanged(Ansi::fromQt(s)); });
           });
           widget = q;
         } else {
           auto* q = new QPlainTextEdit(form);
+          KeptText::keepIn(q);
           q->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           QObject::connect(q, &QPlainTextEdit::textChanged, q, [&t, q] {
@@ -521,6 +525,7 @@ void QtRuntime::buildControl(Control& c) {
     case ControlKind::RichText: {
       auto& r = static_cast<RichText&>(c);
       auto* q = new QPlainTextEdit(form);
+      KeptText::keepIn(q);
       q->setFont(fontOf(r.font));
       QObject::connect(q, &QPlainTextEdit::textChanged, q, [&r, q] {
         guard([&] { r.userChanged(fromEditor(q)); });
