@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "Typing.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtRuntime.h"
 #include "support/SimProgram.h"
@@ -93,17 +94,6 @@ std::string shownIn(QWidget* w) {
   return qobject_cast<QPlainTextEdit*>(w)->toPlainText().toStdString();
 }
 
-// Typed one character at a time, as a keyboard of that language would.
-void type(QWidget* w, const QString& text) {
-  for (char32_t c : text.toUcs4()) {
-    const QString one = QString::fromUcs4(&c, 1);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-  }
-}
-
 // The text of the code page that a text typed in UTF-8 is kept as.
 std::string keptBytes(const char* utf8) {
   return CodePage::current().fromUtf8(utf8);
@@ -148,7 +138,7 @@ TEST(EditorBytesTest, WhatIsTypedOrPastedShowsAtOnceAsTheCodePageKeepsIt) {
       const std::string shown = c.shown;
       box.empty();
       w.lineChanges = 0;
-      type(box.widget, QString::fromUtf8(c.typed));
+      typeText(box.widget, QString::fromUtf8(c.typed));
       EXPECT_EQ(shownIn(box.widget), shown);
       EXPECT_TRUE(box.model() == keptBytes(c.shown));
       if (box.widget == rt.widgetOf(w, "Line")) {
@@ -192,7 +182,7 @@ TEST(EditorBytesTest, TheInputBoxShowsWhatIsTypedAsTheCodePageKeepsIt) {
       ASSERT_NE(box, nullptr);
       auto* edit = box->findChild<QLineEdit*>();
       ASSERT_NE(edit, nullptr);
-      type(edit, QString::fromUtf8("Проект café"));
+      typeText(edit, QString::fromUtf8("Проект café"));
       seen = shownIn(edit);
       QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                         Qt::LeftButton);

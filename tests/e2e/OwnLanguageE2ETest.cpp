@@ -14,6 +14,8 @@
 #include <set>
 
 #include "LoopbackServer.h"
+#include "QtProgramTest.h"
+#include "Typing.h"
 #include "app/Program.h"
 #include "engine/Operating.h"
 #include "platform/qt/QtRuntime.h"
@@ -28,19 +30,14 @@ namespace {
 
 constexpr int kDeadline = 30000;
 
-// Typed one character at a time, as a Cyrillic keyboard gives them.
-void type(QWidget* w, const QString& text) {
-  for (char32_t c : text.toUcs4()) {
-    const QString one = QString::fromUcs4(&c, 1);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
-    QApplication::sendEvent(w, &press);
-  }
-}
-
-TEST(OwnLanguageE2ETest, CyrillicTypedAndReadReachesTheSearchEngineAsTyped) {
-  UsingCodePage cyrillic(1251);
-  TempFolder folder;
+class OwnLanguageE2ETest : public QtProgramTest {
+ protected:
+  ~OwnLanguageE2ETest() override { program.reset(); }  // its pages before their server
   LoopbackServer server;
+};
+
+TEST_F(OwnLanguageE2ETest, CyrillicTypedAndReadReachesTheSearchEngineAsTyped) {
+  UsingCodePage cyrillic(1251);
   server.route("/search", {200, "<html><body>results</body></html>"});
   writeFile(folder / "loop.db0", server.url("/search?q=").toStdString() + "\r\n");
   makeFolder(folder / "shop");
@@ -48,10 +45,6 @@ TEST(OwnLanguageE2ETest, CyrillicTypedAndReadReachesTheSearchEngineAsTyped) {
   const std::string written = "\xEC\xEE\xF1\xEA\xE2\xE0\r\n\xB8\xEB\xEA\xE0\r\n";
   writeFile(folder / "shop/a0.dat", written);
 
-  QtRuntime rt;
-  rt.endHook = [] {};
-  rt.setProgramFolder(folder.path());
-  auto program = std::make_unique<Program>(rt);
   Forms& forms = program->forms;
   program->module.ProjectName = "shop";
   Domain& domain = forms.Domain();
@@ -59,7 +52,7 @@ TEST(OwnLanguageE2ETest, CyrillicTypedAndReadReachesTheSearchEngineAsTyped) {
 
   auto* entry = qobject_cast<QLineEdit*>(rt.widgetOf(domain, "Text1"));
   ASSERT_NE(entry, nullptr);
-  type(entry, QString::fromUtf8("пример.рф"));
+  typeText(entry, QString::fromUtf8("пример.рф"));
   EXPECT_EQ(entry->text().toStdString(), "пример.рф");
   QTest::keyClick(entry, Qt::Key_Return);
   auto* list = qobject_cast<QListWidget*>(rt.widgetOf(domain, "Domains"));
@@ -75,7 +68,7 @@ TEST(OwnLanguageE2ETest, CyrillicTypedAndReadReachesTheSearchEngineAsTyped) {
   EXPECT_EQ(editor->toPlainText().toStdString(), "москва\nёлка");
   editor->moveCursor(QTextCursor::End);
   QTest::keyClick(editor, Qt::Key_Return);
-  type(editor, QString::fromUtf8("красный"));
+  typeText(editor, QString::fromUtf8("красный"));
   QTest::mouseClick(rt.widgetOf(keywords, "Image3"), Qt::LeftButton);  // Continue
   EXPECT_EQ(readFile(folder / "shop/a0.dat"), written + "\xEA\xF0\xE0\xF1\xED\xFB\xE9\r\n");
 
@@ -105,7 +98,6 @@ TEST(OwnLanguageE2ETest, CyrillicTypedAndReadReachesTheSearchEngineAsTyped) {
       kDeadline));
   QTest::mouseClick(rt.widgetOf(op, "Image4"), Qt::LeftButton);  // Stop
   ASSERT_TRUE(QTest::qWaitFor([&] { return !op.MainRun.running(); }, kDeadline));
-  program.reset();
 }
 
 }  // namespace
