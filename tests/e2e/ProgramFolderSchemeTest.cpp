@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineView>
+#include <optional>
 
 #include "LoopbackServer.h"
+#include "platform/forms.h"
 #include "platform/qt/ProgramFolderScheme.h"
 #include "platform/qt/QtRuntime.h"
 #include "support/SimProgram.h"
@@ -30,10 +33,18 @@ std::pair<bool, QString> load(QtRuntime& rt, const QUrl& url) {
   return {ok.value_or(false), text.value_or(QString())};
 }
 
+class Viewer : public Window {
+ public:
+  explicit Viewer(Runtime& rt)
+      : Window(rt, WindowDesign{.name = "Viewer", .clientWidth = 8295, .clientHeight = 6390}) {}
+  WebBrowser Web{*this, "Web", {120, 120, 5175, 3855}, true};
+};
+
 TEST(ProgramFolderSchemeTest, ServesTheProgramFolderAndNothingElse) {
   TempFolder outer;
-  makeFolder(outer / "program");
-  const std::string program = outer / "program";
+  // A folder name of the file system in UTF-8, whatever the code page.
+  const std::string program = outer / "программа";
+  makeFolder(program);
   writeFile(program + "/report.htm", "<html><body>inside</body></html>");
   writeFile(outer / "secret.htm", "<html><body>kept from view</body></html>");
   ASSERT_EQ(::symlink("../secret.htm", (program + "/link.htm").c_str()), 0);
@@ -65,6 +76,20 @@ TEST(ProgramFolderSchemeTest, ServesTheProgramFolderAndNothingElse) {
       EXPECT_EQ(text.trimmed(), "inside");
     }
   }
+
+  // The viewer's plain path is a name of the file system.
+  Viewer viewer(rt);
+  viewer.Show();
+  int complete = 0;
+  viewer.Web.DocumentComplete = [&](int) { ++complete; };
+  viewer.Web.Navigate2(program + "/report.htm");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return complete == 1; }, kTimeoutMs));
+  auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(viewer, "Web"));
+  ASSERT_NE(view, nullptr);
+  std::optional<QString> shown;
+  view->page()->toPlainText([&](const QString& s) { shown = s; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.has_value(); }, kTimeoutMs));
+  EXPECT_EQ(shown->trimmed().toStdString(), "inside");
 
   // A web page cannot show a picture of the folder.
   QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(program + "/pic.png"));

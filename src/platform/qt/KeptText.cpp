@@ -26,7 +26,9 @@ class KeptValidator : public QValidator {
   }
 };
 
-bool isBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+bool isBreak(QChar c) {
+  return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 // The editor's text as the code page keeps it; its line breaks are no characters of the text.
 QString keptLines(const QString& text) {
@@ -76,7 +78,9 @@ void keepAdded(QPlainTextEdit* edit, int from, int added) {
 
 }  // namespace
 
-void KeptText::keepIn(QLineEdit* edit) { edit->setValidator(new KeptValidator(edit)); }
+void KeptText::keepIn(QLineEdit* edit) {
+  edit->setValidator(new KeptValidator(edit));
+}
 
 void KeptText::keepIn(QPlainTextEdit* edit) {
   QObject::connect(edit->document(), &QTextDocument::contentsChange, edit,
