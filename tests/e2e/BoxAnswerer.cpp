@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Typing.h"
+
 namespace pv::test {
 
 BoxAnswerer::BoxAnswerer() {
@@ -48,7 +50,7 @@ void BoxAnswerer::poll() {
   }
   auto* edit = input->findChild<QLineEdit*>();
   auto* buttons = input->findChild<QDialogButtonBox*>();
-  if (edit) QTest::keyClicks(edit, a.text);
+  if (edit) typeText(edit, a.text);
   if (buttons && buttons->button(QDialogButtonBox::Ok))
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   else

@@ -24,6 +24,7 @@
 #include "LoopbackServer.h"
 #include "app/Program.h"
 #include "engine/Operating.h"
+#include "platform/CodePage.h"
 #include "platform/qt/QtRuntime.h"
 #include "report/Report.h"
 #include "report/ReportTemplate.h"
@@ -31,6 +32,7 @@
 #include "setup/Domain.h"
 #include "setup/SearchEngines.h"
 #include "support/SimProgram.h"
+#include "support/UsingCodePage.h"
 
 namespace pv::test {
 namespace {
@@ -132,7 +134,7 @@ TEST_F(ReportE2ETest, TheViewerShowsTheBoxTablesAndPictures) {
   EXPECT_EQ(view->height(), rt.px(viewer.Height() - 1200));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return view->url() == QUrl::fromLocalFile(QString::fromStdString(folder / "report.htm")) &&
+        return view->url().path() == QString::fromStdString(folder / "report.htm") &&
                evaluate(view->page(),
                         "document.readyState === 'complete' && "
                         "[...document.images].every(i => i.complete)")
@@ -226,6 +228,69 @@ TEST_F(ReportE2ETest, TheViewerShowsTheBoxTablesAndPictures) {
     for (int x = 0; x < 60; ++x)
       colours.insert(shot.pixel(origin.x() + 20 + x, origin.y() + 200 + y));
   EXPECT_GT(colours.size(), 1u);
+}
+
+// What the viewer's page shows as text, once it shows the footer.
+QString ShownText(QWebEngineView* view) {
+  auto text = std::make_shared<QString>();
+  auto asking = std::make_shared<bool>(false);
+  // The caller checks what came: an empty text fails its expectations.
+  (void)QTest::qWaitFor(
+      [&] {
+        if (!*asking) {
+          *asking = true;
+          view->page()->toPlainText([text, asking](const QString& s) {
+            *text = s;
+            *asking = false;
+          });
+        }
+        return text->contains("Generated On:");
+      },
+      kTimeoutMs);
+  return *text;
+}
+
+TEST_F(ReportE2ETest, TheViewerShowsTheNamesAsTheyWereTyped) {
+  // Read by their bytes, these pages show other letters: "naïve" as "naīve", "юг" as "告".
+  struct Case {
+    int codePage;
+    std::vector<const char*> typed;
+    std::vector<const char*> shown;
+  } cases[] = {
+      {1252, {"münchen.localhost", "naïve.localhost"}, {"münchen.localhost", "naïve.localhost"}},
+      {1251, {"ёж.localhost", "ґанок.localhost", "Іван.localhost"},
+       {"ёж.localhost", "ґанок.localhost", "Іван.localhost"}},
+      {1251, {"юг.localhost", "münchen.localhost"}, {"юг.localhost", "m?nchen.localhost"}},
+  };
+  forms().SearchEngines().List1.AddItem("http://www.search.com/q?");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    UsingCodePage page(c.codePage);
+    Domain& domain = forms().Domain();
+    domain.Domains.Clear();
+    auto& track = forms().Operating().TrackBox;
+    for (std::size_t d = 0; d < c.typed.size(); ++d) {
+      domain.Domains.AddItem(CodePage::current().fromUtf8(c.typed[d]));
+      if (!track.exists(int(d)))
+        track.Load(int(d), [](const ListBox& first, int) {
+          return std::make_unique<ListBox>(first.window(), first.name(), first.place(), false);
+        });
+      track(int(d)).Clear();
+      track(int(d)).AddItem("7");
+    }
+    // An earlier viewer's page is replaced by the new one.
+    if (forms().isLoaded("ReportView"))
+      if (auto* shown = qobject_cast<QWebEngineView*>(rt.widgetOf(forms().ReportView(), "Web")))
+        shown->page()->setHtml("<html></html>");
+    rt.dispatch([&] { forms().Report().Show(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !forms().isLoaded("Report"); }, kTimeoutMs));
+    auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(forms().ReportView(), "Web"));
+    ASSERT_NE(view, nullptr);
+    const QString text = ShownText(view);
+    for (const char* name : c.shown)
+      EXPECT_TRUE(text.contains(QString::fromUtf8(name)))
+          << name << " not in\n" << text.toStdString();
+  }
 }
 
 // The rows of a report.htm: each domain block's name and the counters of its engine rows.

@@ -309,7 +309,7 @@ TEST_F(RoadE2ETest, FromTheSplashThroughAReportAndBackIntoTheSameProjectToTheExi
       kDeadline));
   EXPECT_FALSE(forms.isLoaded("Report"));
   EXPECT_TRUE(shown(rt.widgetOf(op)));
-  EXPECT_EQ(view->url().toLocalFile(), QString::fromStdString(folder / "report.htm"));
+  EXPECT_EQ(view->url().path(), QString::fromStdString(folder / "report.htm"));
   QTest::qWait(300);  // the pictures of the page
   shot(rt.widgetOf(viewer), "reportview");
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHttpRequest>
@@ -11,6 +12,7 @@
 
 #include "platform/qt/Ansi.h"
 #include "platform/qt/BrowserView.h"
+#include "platform/qt/ProgramFolderScheme.h"
 #include "platform/qt/QtRuntime.h"
 #include "platform/qt/QuietPage.h"
 #include "platform/qt/RendererReaper.h"
@@ -156,10 +158,11 @@ void QtBrowser::loadEnded(bool ok) {
 }
 
 void QtBrowser::navigate(const std::string& address) {
-  const QString text = Ansi::toQt(address);
-  // A plain path is a local file for the report viewer only.
-  const QUrl url = !control_.webAddressesOnly && text.startsWith('/') ? QUrl::fromLocalFile(text)
-                                                                       : QUrl(text);
+  // A plain path is a local file for the report viewer only: a name of the file system.
+  const bool local = !control_.webAddressesOnly && address.starts_with('/');
+  const QUrl url =
+      local ? ProgramFolderScheme::urlOf(QFile::decodeName(QByteArray::fromStdString(address)))
+            : QUrl(Ansi::toQt(address));
   if (!url.isValid() || url.isRelative()) throw AddressRefused(address);
   // The model has checked the text; this is what the browser engine would load.
   if (control_.webAddressesOnly &&

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QEventLoop>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,10 +32,12 @@
 #include "platform/qt/ClickLabel.h"
 #include "platform/qt/FigureWidget.h"
 #include "platform/qt/FormWidget.h"
+#include "platform/qt/KeptText.h"
 #include "platform/qt/KeyFilter.h"
 #include "platform/qt/ListWidget.h"
 #include "platform/qt/PictureWidget.h"
 #include "platform/qt/Pictures.h"
+#include "platform/qt/ProgramFolderScheme.h"
 #include "platform/qt/QtBrowser.h"
 #include "platform/qt/RendererReaper.h"
 
@@ -131,6 +134,7 @@ void QtRuntime::prepareProcess() {
            " --disable-sync --disable-domain-reliability --disable-gpu";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  ProgramFolderScheme::registerScheme();
 }
 
 void QtRuntime::guard(const std::function<void()>& f) {
@@ -229,6 +233,7 @@ std::string QtRuntime::InputBox(const std::string& prompt, const std::string& ti
   box->setWindowTitle(Ansi::toQt(title));
   box->setLabelText(Ansi::toQt(prompt));
   box->setTextValue(Ansi::toQt(defaultText));
+  if (auto* edit = box->findChild<QLineEdit*>()) KeptText::keepIn(edit);
   int r = box->exec();
   std::string answer =
       box && r == QDialog::Accepted ? Ansi::fromQt(box->textValue()) : std::string();
@@ -464,12 +469,14 @@ void QtRuntime::buildControl(Control& c) {
       auto* keys = [&]() -> KeyFilter* {
         if (!t.multiLine()) {
           auto* q = new QLineEdit(form);
+          KeptText::keepIn(q);
           QObject::connect(q, &QLineEdit::textEdited, q, [&t](const QString& s) {
             guard([&] { t.userChanged(Ansi::fromQt(s)); });
           });
           widget = q;
         } else {
           auto* q = new QPlainTextEdit(form);
+          KeptText::keepIn(q);
           q->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           QObject::connect(q, &QPlainTextEdit::textChanged, q, [&t, q] {
@@ -518,6 +525,7 @@ void QtRuntime::buildControl(Control& c) {
     case ControlKind::RichText: {
       auto& r = static_cast<RichText&>(c);
       auto* q = new QPlainTextEdit(form);
+      KeptText::keepIn(q);
       q->setFont(fontOf(r.font));
       QObject::connect(q, &QPlainTextEdit::textChanged, q, [&r, q] {
         guard([&] { r.userChanged(fromEditor(q)); });
@@ -659,6 +667,10 @@ QWebEngineProfile* QtRuntime::profile() {
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                      [](QWebEngineDownloadRequest* d) { d->cancel(); });
+    // The report viewer's files, read in the code page.
+    auto folder = [this] { return QFile::decodeName(QByteArray::fromStdString(programFolder())); };
+    profile_->installUrlSchemeHandler(ProgramFolderScheme::kName,
+                                      new ProgramFolderScheme(folder, profile_));
   }
   return profile_;
 }
