@@ -261,6 +261,7 @@ TEST_F(ReportE2ETest, TheViewerShowsTheNamesAsTheyWereTyped) {
       {1251, {"ёж.localhost", "ґанок.localhost", "Іван.localhost"},
        {"ёж.localhost", "ґанок.localhost", "Іван.localhost"}},
       {1251, {"юг.localhost", "münchen.localhost"}, {"юг.localhost", "m?nchen.localhost"}},
+      {1251, {"plain.localhost"}, {"plain.localhost"}},
   };
   forms().SearchEngines().List1.AddItem("http://www.search.com/q?");
   for (const Case& c : cases) {
@@ -287,6 +288,11 @@ TEST_F(ReportE2ETest, TheViewerShowsTheNamesAsTheyWereTyped) {
     auto* view = qobject_cast<QWebEngineView*>(rt.widgetOf(forms().ReportView(), "Web"));
     ASSERT_NE(view, nullptr);
     const QString text = ShownText(view);
+    // A page of ASCII alone reads the same in every code page: it is loaded as a plain file.
+    const bool ascii = std::all_of(c.typed.begin(), c.typed.end(), [](std::string_view n) {
+      return std::all_of(n.begin(), n.end(), [](char b) { return (b & 0x80) == 0; });
+    });
+    EXPECT_EQ(view->url().scheme(), ascii ? "file" : "local");
     for (const char* name : c.shown)
       EXPECT_TRUE(text.contains(QString::fromUtf8(name)))
           << name << " not in\n" << text.toStdString();

@@ -57,6 +57,16 @@ QUrl ProgramFolderScheme::urlOf(const QString& path) {
   return url;
 }
 
+QUrl ProgramFolderScheme::pageUrlOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QUrl::fromLocalFile(path);
+  QByteArray chunk;
+  while (!(chunk = file.read(1 << 20)).isEmpty())
+    for (char c : chunk)
+      if (static_cast<unsigned char>(c) & 0x80) return urlOf(path);
+  return QUrl::fromLocalFile(path);
+}
+
 ProgramFolderScheme::ProgramFolderScheme(std::function<QString()> folder, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), folder_(std::move(folder)) {}
 

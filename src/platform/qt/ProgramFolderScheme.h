@@ -17,6 +17,10 @@ class ProgramFolderScheme : public QWebEngineUrlSchemeHandler {
   static void registerScheme();
   // The address of a local file (an absolute path) under this scheme.
   static QUrl urlOf(const QString& path);
+  // The address the viewer loads a local page by: under this scheme when the page holds any
+  // byte above 0x7F; a page of ASCII alone reads the same in every code page and loads as a
+  // plain file, which the browser engine lays out in about half the time.
+  static QUrl pageUrlOf(const QString& path);
 
   // folder: the program folder at the moment of each request; nothing outside it is served.
   ProgramFolderScheme(std::function<QString()> folder, QObject* parent);

@@ -161,7 +161,7 @@ void QtBrowser::navigate(const std::string& address) {
   // A plain path is a local file for the report viewer only: a name of the file system.
   const bool local = !control_.webAddressesOnly && address.starts_with('/');
   const QUrl url =
-      local ? ProgramFolderScheme::urlOf(QFile::decodeName(QByteArray::fromStdString(address)))
+      local ? ProgramFolderScheme::pageUrlOf(QFile::decodeName(QByteArray::fromStdString(address)))
             : QUrl(Ansi::toQt(address));
   if (!url.isValid() || url.isRelative()) throw AddressRefused(address);
   // The model has checked the text; this is what the browser engine would load.
