@@ -4,7 +4,6 @@
 #include <locale.h>
 #include <wctype.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -121,6 +120,47 @@ int forLanguage(const std::string& language, const std::string& modifier) {
   return it == table.end() ? 1252 : it->second;
 }
 
+// UTF-8 to characters; false when the bytes are not valid UTF-8 (overlong forms, surrogates and
+// values past U+10FFFF included).
+bool decodeUtf8(std::string_view s, std::u32string& out) {
+  out.clear();
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto u = static_cast<unsigned char>(s[i]);
+    int extra = u < 0x80 ? 0 : (u & 0xE0) == 0xC0 ? 1 : (u & 0xF0) == 0xE0 ? 2 : (u & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) return false;
+    char32_t c = extra == 0 ? u : extra == 1 ? (u & 0x1F) : extra == 2 ? (u & 0x0F) : (u & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+      auto v = static_cast<unsigned char>(s[i + k]);
+      if ((v & 0xC0) != 0x80) return false;
+      c = c << 6 | (v & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    out.push_back(c);
+    i += extra + 1;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 // Every code page made, kept for the program's life: re-casing holds on to the one in use.
 CodePage& pageFor(int number) {
   static std::map<int, std::unique_ptr<CodePage>> pages;
@@ -205,9 +245,6 @@ std::string CodePage::composed(char32_t c) const {
   if (!e) e = std::make_unique<Converter>(iconvName(number_).c_str(), "UTF-32LE");
   std::string bytes;
   if (!e->convert(toUtf32(c), bytes) || bytes.empty()) return "?";
-  // Only what reads back as characters of the code page's own.
-  for (char b : bytes)
-    if (byteOf(chars_[static_cast<unsigned char>(b)]) < 0) return "?";
   return bytes;
 }
 
@@ -234,58 +271,17 @@ std::u32string CodePage::decode(std::string_view bytes) const {
 std::string CodePage::toUtf8(std::string_view bytes) const {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) AppendUtf8(out, chars_[static_cast<unsigned char>(b)]);
+  for (char b : bytes) appendUtf8(out, chars_[static_cast<unsigned char>(b)]);
   return out;
 }
 
 std::string CodePage::fromUtf8(std::string_view utf8) const {
   std::u32string chars;
-  if (!DecodeUtf8(utf8, chars)) {
+  if (!decodeUtf8(utf8, chars)) {
     // Whatever is not UTF-8 keeps its bytes.
     return std::string(utf8);
   }
   return encode(chars);
-}
-
-std::string CodePage::fromFileName(std::string_view name) const { return fromUtf8(name); }
-
-bool DecodeUtf8(std::string_view s, std::u32string& out) {
-  out.clear();
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    auto u = static_cast<unsigned char>(s[i]);
-    int extra = u < 0x80 ? 0 : (u & 0xE0) == 0xC0 ? 1 : (u & 0xF0) == 0xE0 ? 2 : (u & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) return false;
-    char32_t c = extra == 0 ? u : extra == 1 ? (u & 0x1F) : extra == 2 ? (u & 0x0F) : (u & 0x07);
-    for (int k = 1; k <= extra; ++k) {
-      auto v = static_cast<unsigned char>(s[i + k]);
-      if ((v & 0xC0) != 0x80) return false;
-      c = c << 6 | (v & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    out.push_back(c);
-    i += extra + 1;
-  }
-  return true;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | c >> 18));
-    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 }  // namespace pv

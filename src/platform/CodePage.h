@@ -46,7 +46,7 @@ class CodePage {
 
   // A name of the file system (UTF-8, or single bytes where an older program made it) as the
   // program shows it, and the name that a text of the code page is given there.
-  std::string fromFileName(std::string_view name) const;
+  std::string fromFileName(std::string_view name) const { return fromUtf8(name); }
   std::string toFileName(std::string_view text) const { return toUtf8(text); }
 
   unsigned char upper(unsigned char b) const { return upper_[b]; }
@@ -69,10 +69,5 @@ class CodePage {
   std::array<unsigned char, 256> upper_{};
   std::array<unsigned char, 256> lower_{};
 };
-
-// UTF-8 to characters; false when the bytes are not valid UTF-8 (overlong forms, surrogates and
-// values past U+10FFFF included).
-bool DecodeUtf8(std::string_view utf8, std::u32string& out);
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace pv

@@ -2,14 +2,10 @@
 // writes names, whatever the code page; folders named in single bytes still load.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
 
+#include "BoxAnswerer.h"
 #include "QtProgramTest.h"
 #include "setup/Domain.h"
 #include "support/UsingCodePage.h"
@@ -17,14 +13,6 @@
 
 namespace pv::test {
 namespace {
-
-// Types each character as a key of its own, as a keyboard of that language would.
-void typeText(QWidget* w, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-  }
-}
 
 class ProjectNamesE2E : public QtProgramTest {
  protected:
@@ -50,18 +38,11 @@ TEST_F(ProjectNamesE2E, ATypedNameMakesTheFolderOfThatNameInUtf8) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     UsingCodePage page(c.page);
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-      if (!box) return;
-      answerer.stop();
-      QLineEdit* edit = box->findChild<QLineEdit*>();
-      ASSERT_NE(edit, nullptr);
-      typeText(edit, QString::fromUtf8(c.typed));
-      box->accept();
-    });
-    answerer.start(50);
+    BoxAnswerer boxes;
+    boxes.type("Name Your Project", QString::fromUtf8(c.typed));
     QTest::mouseClick(rt.widgetOf(menu, "Label1"), Qt::LeftButton);
+    EXPECT_TRUE(boxes.done());
+    EXPECT_TRUE(boxes.unexpected.empty());
     EXPECT_TRUE(exists(folder / c.typed));
     EXPECT_EQ(program->module.ProjectName, CodePage::current().fromUtf8(c.typed));
     EXPECT_EQ(program->module.ProjectFolder(), folder / c.typed);
